@@ -1,0 +1,50 @@
+#pragma once
+// Rendering of the display tree and the two backends (SDL window, headless offscreen surface).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "rt/geom.h"
+
+struct SDL_Renderer;
+
+namespace rt {
+
+class DisplayObject;
+class Stage;
+class Player;
+class BitmapData;
+
+// State handed to renderSelf: transform to device pixels, colour transform, clip rectangle.
+class RenderContext {
+public:
+    SDL_Renderer* renderer = nullptr;
+    Matrix matrix;            // object space -> device pixels
+    ColorTransform color;     // concatenated colour transform (alpha folded into alphaMultiplier)
+    Rectangle clip;           // device pixels; empty width = no clip
+    bool hasClip = false;
+};
+
+// Draws a display subtree with a base transform (the stage's "show all" transform for the stage).
+void renderTree(SDL_Renderer* r, const DisplayObject& root, const Matrix& base);
+
+class Backend {
+public:
+    struct Options {
+        bool headless = false;
+        int width = 640, height = 1120;  // device pixels of the drawing surface
+        std::string title = "cafe";
+    };
+    static std::unique_ptr<Backend> create(const Options& o);  // throws std::runtime_error with SDL's message
+    virtual ~Backend() = default;
+    // Moves window/OS events into the player's input queue; false when SDL is gone.
+    virtual void pollEvents(Player& p) = 0;
+    // Draws the stage and presents.
+    virtual void renderFrame(Stage& s) = 0;
+    // PNG of the last rendered frame.
+    virtual bool screenshot(const std::string& path) = 0;
+    virtual SDL_Renderer* sdlRenderer() = 0;
+    virtual bool isHeadless() const = 0;
+};
+
+}  // namespace rt
