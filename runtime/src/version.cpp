@@ -1,0 +1,3 @@
+namespace rt {
+const char* version() { return "1"; }
+}  // namespace rt
