@@ -57,6 +57,9 @@ std::string installDir();
 std::string storageDir();
 void setInstallDir(const std::string& d);
 void setStorageDir(const std::string& d);
+// Folder of what the build generates (bitmaps, sounds, the master database); a setting, default the build's.
+std::string generatedDir();
+void setGeneratedDir(const std::string& d);
 }  // namespace sys
 
 // Log sink: "source: method() @ text" to standard error at or above the level; off by default.
