@@ -55,4 +55,9 @@ private:
 
 using BitmapDataPtr = std::shared_ptr<BitmapData>;
 
+// Registers the generated bitmaps listed in a manifest (written by tools/assetgen) with the library:
+// one JSON object {"bitmaps": {"ClassName": "relative/path.png", ...}}; paths relative to the manifest's folder.
+// Returns how many were registered; throws std::runtime_error naming the file on malformed input.
+int loadBitmapManifest(const std::string& path);
+
 }  // namespace rt

@@ -44,6 +44,10 @@ public:
     double height() const;
     void setWidth(double w);
     void setHeight(double h);
+    // Objects sized by a box of their own (text fields) change the box instead of rescaling: setWidth and
+    // setHeight call these first and stop when they return true.
+    virtual bool setOwnWidth(double) { return false; }
+    virtual bool setOwnHeight(double) { return false; }
 
     // Colour transform, replaced whole.
     const ColorTransform& colorTransform() const { return colorTransform_; }

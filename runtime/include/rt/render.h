@@ -23,10 +23,21 @@ public:
     ColorTransform color;     // concatenated colour transform (alpha folded into alphaMultiplier)
     Rectangle clip;           // device pixels; empty width = no clip
     bool hasClip = false;
+    // Size of the drawing surface in device pixels (content outside it is not rasterised).
+    int targetWidth = 0, targetHeight = 0;
+    // Software target (BitmapData::draw): when set, pixels go here instead of through the renderer.
+    BitmapData* softTarget = nullptr;
+    // Renderer-side state of `renderer` (texture caches); opaque.
+    std::shared_ptr<void> device;
 };
 
 // Draws a display subtree with a base transform (the stage's "show all" transform for the stage).
+// The root's own transform, alpha and colour transform are not applied; its content and children are.
 void renderTree(SDL_Renderer* r, const DisplayObject& root, const Matrix& base);
+// Same, into a bitmap's pixels, without any renderer (used by BitmapData::draw).
+void renderTreeSoftware(BitmapData& target, const DisplayObject& root, const Matrix& base, bool smoothing);
+// Must be called before SDL_DestroyRenderer on a renderer that renderTree drew with: forgets its textures.
+void releaseRenderer(SDL_Renderer* r);
 
 class Backend {
 public:
@@ -45,6 +56,11 @@ public:
     virtual bool screenshot(const std::string& path) = 0;
     virtual SDL_Renderer* sdlRenderer() = 0;
     virtual bool isHeadless() const = 0;
+    // Pixels of the last rendered frame (ARGB), for tests and screenshots.
+    virtual std::shared_ptr<BitmapData> lastFrame() = 0;
+    // Window backends: size of the drawing surface in device pixels.
+    virtual int width() const = 0;
+    virtual int height() const = 0;
 };
 
 }  // namespace rt

@@ -75,6 +75,9 @@ public:
     Rectangle selfBounds() const override;
     bool hitTestSelf(double lx, double ly, bool shapeFlag) const override;
     void renderSelf(RenderContext& rc) const override;
+    // Setting width/height on a text field changes its box.
+    bool setOwnWidth(double w) override;
+    bool setOwnHeight(double h) override;
 
     const std::vector<TextRun>& runs() const { return runs_; }
 
