@@ -1,0 +1,224 @@
+#include "Main.h"
+
+#include <cmath>
+
+#include "Tables.h"
+#include "rt/events.h"
+#include "rt/library.h"
+#include "rt/platform.h"
+#include "rt/stage.h"
+#include "scene/RadioScene.h"
+#include "scene/StoreScene.h"
+#include "scene/TitleScene.h"
+#include "system/AdManager.h"
+#include "system/FrameLog.h"
+#include "system/MyDB.h"
+#include "system/SceneController.h"
+#include "system/TextManager.h"
+
+namespace game {
+
+namespace {
+constexpr const char* NAME = "Main";
+constexpr const char* KEY_LISTENER = "Main.keyDown";
+}  // namespace
+
+std::shared_ptr<Main>& Main::instanceSlot() {
+    static std::shared_ptr<Main> slot;
+    return slot;
+}
+
+std::shared_ptr<Main> Main::getInstance() { return instanceSlot(); }
+
+void Main::releaseInstance() {
+    auto& slot = instanceSlot();
+    if (slot) rt::Player::instance().stage().removeEventListener(rt::Ev::KEY_DOWN, KEY_LISTENER);
+    slot.reset();
+}
+
+// Step 1: the fields in declaration order (the initialisers above), the settings, the lifecycle service and
+// the install reporter.
+Main::Main() {
+    auto& settings = rt::Settings::instance();
+    domain = settings.get("api.host");
+    push_domain = settings.get("push.host");
+    push_app_id = "kb-" + appPrefix;
+    titleSceneClass = TitleScene::sceneClass();
+    // MainShori: mainShori = std::make_shared<MainShori>() (lifecycle module).
+    myDB = std::make_shared<MyDB>(appID, appPrefix, domain);
+}
+
+Main::~Main() = default;
+
+std::shared_ptr<Main> Main::launch(rt::DisplayObjectContainer& stage) {
+    auto m = std::make_shared<Main>();
+    stage.addChild(m);
+    m->startUp();
+    return m;
+}
+
+void Main::startUp() {
+    // 2. One root object.
+    auto& slot = instanceSlot();
+    if (slot) return;
+    auto self = std::static_pointer_cast<Main>(shared_from_this());
+    slot = self;
+    std::weak_ptr<Main> weak = self;
+
+    // 3. MySqlLite: so = MySqlLite::getLocal(appPrefix) opens the local store (store module).
+
+    // 4. MainShori: mainShori->init() sets up the stage and the display size, copies the stage frame rate
+    //    into fps and creates the outside services (lifecycle module). Until it is wired in, the frame rate is
+    //    copied here so that no reader ever sees the stand-in 24.
+    fps = static_cast<int>(std::trunc(rt::Player::instance().stage().frameRate()));
+
+    // 5. The hardware keys.
+    rt::Player::instance().stage().addEventListener(rt::Ev::KEY_DOWN, KEY_LISTENER, [weak](rt::Event& e) {
+        if (auto m = weak.lock()) m->keyDown(e);
+    });
+
+    // 6. The ad facade.
+    adManager = std::make_shared<AdManager>();
+    // 7. to 10.
+    adManager->useJishaZengamen();
+    auto& lib = rt::Library::instance();
+    adManager->useJishaWall(lib.bitmapData("JishaHaikei"), lib.bitmapData("JishaCloseBtn"), lib.bitmapData("JishaTitle"));
+    adManager->useInterAdMC(
+        [weak](bool isVideo, const std::string& kind) {
+            if (auto m = weak.lock()) m->interAdStartCallback(isVideo, kind);
+        },
+        [weak](bool isVideo, const std::string& kind) {
+            if (auto m = weak.lock()) m->interAdEndCallback(isVideo, kind);
+        });
+    adManager->setHouchiOn(false);
+    adManager->setChudanFukkiOn(false);
+
+    // 11. The scene controller with the normal settle check, 80 % of the frames within 1 s.
+    sceneController = std::make_shared<SceneController>(self, adManager, [weak](SceneClassRef mae, SceneClassRef tugi) {
+        auto m = weak.lock();
+        return m ? m->interAdCheckCallback(mae, tugi) : false;
+    });
+    sceneController->set_fps_ok_per(80);
+    sceneController->set_fps_ok_sec(1);
+
+    // 12. The scenes.
+    sceneController->registScence(TitleScene::sceneClass());
+    sceneController->registScence(StoreScene::sceneClass());
+    sceneController->registScence(RadioScene::sceneClass());
+
+    // 13. MyClickManager: myClickManager = std::make_shared<MyClickManager>(0) (input module).
+    // 14. Pro: pro = std::make_shared<Pro>(self) (play-state module).
+    // 15. SaveDataManager: saveDataManager = std::make_shared<SaveDataManager>() (play-state module).
+    // 16. SoundMaster: soundMaster = std::make_shared<SoundMaster>(self); SoundDG::regist(); muteSet();
+    //     initMasterVolume() (sound module).
+    // 17. BitmapDataMaster: bitmapDataMaster = std::make_shared<BitmapDataMaster>(self) (display module).
+
+    // 18. The game constants and table lookups.
+    dataTable = std::make_shared<Tables>();
+
+    // 19. The twelve data files, read without waiting; each table is parsed once its text is there.
+    textManager = std::make_shared<TextManager>();
+    textManager->addAllFiles();
+    dataTable->setTextSource(TextManager::textSource(textManager));
+    textManager->whenLoaded([weak](bool ok, const std::vector<std::string>& errors) {
+        auto m = weak.lock();
+        if (!m) return;
+        for (const auto& e : errors) FrameLog::error(NAME, "textManager() @ " + e);
+        if (ok)
+            for (const auto& e : m->dataTable->parseAll()) FrameLog::error(NAME, "textManager() @ " + e);
+    });
+
+    // 20. ButtonManager: buttonManager = std::make_shared<ButtonManager>() (input module).
+    // 21. McInBmpDisposer: mcInBmpDisposer = std::make_shared<McInBmpDisposer>() (display module).
+    // 22. SaveDataManager: saveDataManager->createSaveData() (play-state module).
+
+    // 23. The install report.
+    myDB->_install(so);
+
+    // 24. The first change settles with 60 % of the frames within 0.1 s.
+    sceneController->onetime_set_fps_ok_per(60);
+    sceneController->onetime_set_fps_ok_sec(0.1);
+
+    // 25. The first scene change, to the title.
+    sceneController->toScene(titleSceneClass);
+}
+
+void Main::keyDown(rt::Event& event) {
+    event.preventDefault();  // Back never leaves the application
+    if (event.keyCode != rt::Keyboard::BACK && event.keyCode != rt::Keyboard::ESCAPE) return;
+    if (!adManager || !sceneController) return;
+    if (adManager->_is_disp_jishaZengamen()) {
+        adManager->_stop_jishaZengamen();
+        return;
+    }
+    if (adManager->_is_disp_interAdMC()) {
+        adManager->_stop_interAdMC();
+        return;
+    }
+    if (adManager->_is_disp_jishaWall()) {
+        adManager->_stop_jishaWall();
+        return;
+    }
+    SceneClassRef started = sceneController->getStartClass();
+    if (started == StoreScene::sceneClass() || started == RadioScene::sceneClass())
+        sceneController->toScene(TitleScene::sceneClass());
+}
+
+void Main::obiAdd() {
+    try {
+        if (!obiMC) {
+            auto obi = rt::Library::instance().create("ObiMC");
+            if (!obi) return;
+            obi->mouseEnabled = false;
+            if (auto c = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(obi)) c->mouseChildren = false;
+            if (auto s = std::dynamic_pointer_cast<rt::Sprite>(obi)) s->enabled = false;
+            obiMC = obi;
+        }
+        if (obiMC->parentRaw() == this)
+            setChildIndex(obiMC, numChildren() - 1);
+        else
+            addChild(obiMC);
+    } catch (...) {
+    }
+}
+
+void Main::appStartCallback() { FrameLog::info(NAME, "appStartCallback() @ アプリ起動。"); }
+void Main::activateCallback() { FrameLog::info(NAME, "activateCallback() @ アプリ復帰。"); }
+void Main::deactivateCallback() { FrameLog::info(NAME, "deactivateCallback() @ アプリ中断。"); }
+void Main::exitCallback() { FrameLog::info(NAME, "exitCallback() @ アプリ終了。"); }
+void Main::rebootCallback() { FrameLog::info(NAME, "rebootCallback() @ ゲーム再起動。"); }
+
+bool Main::interAdCheckCallback(SceneClassRef maeScene, SceneClassRef tugiScene) {
+    auto name = [](SceneClassRef c) { return c ? c->name : std::string("なし"); };
+    std::string text = "interAdCheckCallback() @ 前シーン: " + name(maeScene) + " 次シーン: " + name(tugiScene);
+    if (adManager) {
+        text += " 遷移回数: " + std::to_string(adManager->getLastInterChangeCnt()) +
+                " インステ経過秒: " + std::to_string(adManager->getLastInterSec()) +
+                " 動画経過秒: " + std::to_string(adManager->getLastRewardVideoSec());
+    }
+    FrameLog::info(NAME, text);
+    return false;
+}
+
+void Main::interAdStartCallback(bool isVideoAd, const std::string& kubun) {
+    FrameLog::info(NAME, std::string("interAdStartCallback() @ ") + (isVideoAd ? "動画" : "静止") +
+                             "インステ開始。 区分: " + kubun);
+}
+
+void Main::interAdEndCallback(bool isVideoAd, const std::string& kubun) {
+    FrameLog::info(NAME, std::string("interAdEndCallback() @ ") + (isVideoAd ? "動画" : "静止") +
+                             "インステ終了。 区分: " + kubun);
+}
+
+void Main::call_zengamen_ok() {}
+void Main::call_zengamen_ng() {
+    if (adManager) adManager->unHideAllAds();
+}
+void Main::call_zengamen_stop(int) {
+    if (adManager) adManager->unHideAllAds();
+}
+void Main::call_appJisha_stop(int) {
+    if (adManager) adManager->unHideAllAds();
+}
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#include "scene/StoreScene.h"
+
+#include "Main.h"
+#include "system/AdManager.h"
+#include "system/SceneFactory.h"
+
+namespace game {
+
+namespace {
+constexpr const char* LOOP = "StoreScene.play_loop";
+}
+
+SceneClassRef StoreScene::sceneClass() {
+    static const SceneClass cls{"StoreScene", [] { return std::static_pointer_cast<IFScene>(createSceneFromLibrary<StoreScene>(SYMBOL)); }};
+    return &cls;
+}
+
+StoreScene::StoreScene() = default;
+
+void StoreScene::construct() {}
+
+void StoreScene::subscribeLoop() {
+    addEventListener(rt::Ev::ENTER_FRAME, LOOP, [this](rt::Event& e) { play_loop(e); });
+}
+void StoreScene::unsubscribeLoop() { removeEventListener(rt::Ev::ENTER_FRAME, LOOP); }
+
+void StoreScene::_start() {
+    subscribeLoop();
+    // SaveDataManager: with the tutorial over, setHouchiOn(true) and setChudanFukkiOn(true) of the ad facade;
+    // off when the prologue starts instead (café module).
+    if (auto m = Main::getInstance()) m->obiAdd();  // the band lies above the café
+}
+
+void StoreScene::play_loop(rt::Event&) {
+    auto m = Main::getInstance();
+    if (!m || m->chudanFlg == 1) return;
+    // Pro: playLoop, which ends with the autosave tick of SaveDataManager (café module).
+}
+
+void StoreScene::_remove() {
+    unsubscribeLoop();
+    // MyClickManager and ButtonManager: removeEventListenerAll for this scene (input module).
+    if (auto m = Main::getInstance(); m && m->adManager) m->adManager->closeAllAdsAndJisha();
+    rt::stopAll(*this);
+}
+
+void StoreScene::_delete() {
+    rt::stopAll(*this);
+    // McInBmpDisposer: deleteDisplayObject on the clips and popups (display teardown module).
+    removeChildren();
+}
+
+void StoreScene::_taiki() {
+    unsubscribeLoop();
+    if (auto m = Main::getInstance(); m && m->adManager) m->adManager->closeAllAdsAndJisha();
+    // SoundMaster: the music stops (sound module).
+}
+
+void StoreScene::_fukki() { subscribeLoop(); }
+
+void StoreScene::_chudan() {
+    unsubscribeLoop();
+    // SaveDataManager: wantSave(), then playLoop(): the play state is saved at once (play-state module).
+}
+
+void StoreScene::_active() {
+    unsubscribeLoop();
+    subscribeLoop();
+}
+
+}  // namespace game

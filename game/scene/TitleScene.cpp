@@ -1,0 +1,87 @@
+#include "scene/TitleScene.h"
+
+#include "Main.h"
+#include "scene/StoreScene.h"
+#include "system/AdManager.h"
+#include "system/SceneController.h"
+#include "system/SceneFactory.h"
+
+namespace game {
+
+namespace {
+constexpr const char* LOOP = "TitleScene.play_loop";
+}
+
+SceneClassRef TitleScene::sceneClass() {
+    static const SceneClass cls{"TitleScene", [] { return std::static_pointer_cast<IFScene>(createSceneFromLibrary<TitleScene>(SYMBOL)); }};
+    return &cls;
+}
+
+TitleScene::TitleScene() {
+    // Below the scene: the band goes in before the controller adds the scene.
+    if (auto m = Main::getInstance()) m->obiAdd();
+}
+
+void TitleScene::construct() { button_start = getChild<rt::MovieClip>("button_start"); }
+
+void TitleScene::subscribeLoop() {
+    addEventListener(rt::Ev::ENTER_FRAME, LOOP, [this](rt::Event& e) { play_loop(e); });
+}
+void TitleScene::unsubscribeLoop() { removeEventListener(rt::Ev::ENTER_FRAME, LOOP); }
+
+void TitleScene::_start() {
+    subscribeLoop();
+    auto m = Main::getInstance();
+    if (m && m->adManager && m->adManager->zengamenCnt == 0) m->adManager->_start_jishaZengamen();
+    registerButtons();
+    // SoundMaster: the title music starts here (sound module).
+}
+
+void TitleScene::registerButtons() {
+    if (!button_start) return;
+    // ButtonManager: the start button becomes a standard button (input module); until then a plain click.
+    button_start->buttonMode = true;
+    button_start->addEventListener(rt::Ev::CLICK, "TitleScene.start", [this](rt::Event&) { notifyStartPressed = true; });
+}
+
+void TitleScene::play_loop(rt::Event&) {
+    auto m = Main::getInstance();
+    if (!m || m->chudanFlg == 1) return;
+    if (notifyStartPressed) {
+        notifyStartPressed = false;
+        m->sceneController->toScene(StoreScene::sceneClass());
+        return;
+    }
+    // SaveDataManager: playLoop, the autosave tick (play-state module).
+}
+
+void TitleScene::_remove() {
+    unsubscribeLoop();
+    // MyClickManager and ButtonManager: removeEventListenerAll for this scene (input module).
+    if (button_start) button_start->removeEventListener(rt::Ev::CLICK, "TitleScene.start");
+    if (auto m = Main::getInstance(); m && m->adManager) m->adManager->closeAllAdsAndJisha();
+    rt::stopAll(*this);
+}
+
+void TitleScene::_delete() {
+    rt::stopAll(*this);
+    // McInBmpDisposer: deleteDisplayObject on the children (display teardown module).
+    button_start = nullptr;
+    removeChildren();
+}
+
+void TitleScene::_taiki() {
+    unsubscribeLoop();
+    if (auto m = Main::getInstance(); m && m->adManager) m->adManager->closeAllAdsAndJisha();
+    // SoundMaster: the music stops (sound module).
+}
+
+void TitleScene::_fukki() { subscribeLoop(); }
+void TitleScene::_chudan() { unsubscribeLoop(); }
+
+void TitleScene::_active() {
+    unsubscribeLoop();
+    subscribeLoop();
+}
+
+}  // namespace game

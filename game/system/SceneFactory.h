@@ -1,0 +1,25 @@
+#pragma once
+// Builds a scene from its library symbol (class linkage), or bare when the library lacks it.
+#include <memory>
+#include <string>
+
+#include "rt/library.h"
+#include "system/FrameLog.h"
+
+namespace game {
+
+template <class T>
+std::shared_ptr<T> createSceneFromLibrary(const std::string& symbol) {
+    auto& lib = rt::Library::instance();
+    lib.registerClass<T>(symbol);
+    std::shared_ptr<T> scene;
+    if (lib.has(symbol)) scene = lib.createAs<T>(symbol);
+    if (!scene) {
+        FrameLog::error("SceneController", "createScene() @ the library has no clip \"" + symbol + "\"; the scene is bare");
+        scene = std::make_shared<T>();
+        scene->construct();
+    }
+    return scene;
+}
+
+}  // namespace game
