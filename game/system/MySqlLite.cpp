@@ -1,0 +1,193 @@
+#include "system/MySqlLite.h"
+
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "rt/platform.h"
+#include "system/StoreCodec.h"
+
+namespace game {
+namespace {
+
+struct Registry {
+    std::map<std::string, std::shared_ptr<MySqlLite>> byPrefix;
+    std::shared_ptr<MySqlLite> first;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+void logLine(rt::LogLevel level, const std::string& method, const std::string& text) {
+    rt::log::write(level, "MySqlLite", method + "() @ " + text);
+}
+
+bool validPrefix(const std::string& p) {
+    if (p.empty()) return false;
+    for (char c : p)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+}
+
+// Binds a text that stays alive until the statement has been stepped and reset.
+bool bindText(sqlite3_stmt* st, const char* name, const std::string& s) {
+    int idx = sqlite3_bind_parameter_index(st, name);
+    return sqlite3_bind_text(st, idx, s.data(), static_cast<int>(s.size()), SQLITE_STATIC) == SQLITE_OK;
+}
+
+// Steps a write statement once; the error code (extended) is kept in err on failure.
+bool stepOnce(sqlite3_stmt* st, int& err) {
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) err = sqlite3_extended_errcode(sqlite3_db_handle(st));
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return rc == SQLITE_DONE;
+}
+
+}  // namespace
+
+std::shared_ptr<MySqlLite> MySqlLite::getLocal(const std::string& appPrefix) {
+    auto& r = registry();
+    auto it = r.byPrefix.find(appPrefix);
+    if (it != r.byPrefix.end()) return it->second;
+    auto s = std::make_shared<MySqlLite>(appPrefix);
+    r.byPrefix.emplace(appPrefix, s);
+    if (!r.first) r.first = s;
+    return s;
+}
+
+std::shared_ptr<MySqlLite> MySqlLite::getInstance() { return registry().first; }
+
+void MySqlLite::resetForTests() {
+    auto& r = registry();
+    r.byPrefix.clear();
+    r.first.reset();
+    OneSQL::resetForTests();
+}
+
+MySqlLite::MySqlLite(const std::string& prefix) : appPrefix(prefix) {
+    if (!validPrefix(prefix)) throw std::invalid_argument("MySqlLite: bad prefix \"" + prefix + "\"");
+    table_ = "etc_data_" + prefix;
+    sql_ = OneSQL::obtain(prefix);
+    sql_->onWriteClosing = [this] { finalizeStatements(); };
+    load();
+}
+
+MySqlLite::~MySqlLite() {
+    finalizeStatements();
+    if (sql_) sql_->onWriteClosing = nullptr;
+}
+
+void MySqlLite::load() {
+    if (sql_->openErrFlg != 0) return;  // a page is up: the store starts empty
+    if (!sql_->execute("CREATE TABLE IF NOT EXISTS " + table_ +
+                       " (\"key\" TEXT NOT NULL, \"value\" TEXT, \"type\" TEXT, PRIMARY KEY(\"key\" ASC))"))
+        return;
+    if (!prepareStatements()) return;
+    if (!sql_->selectAction("SELECT * FROM " + table_)) return;
+    while (auto row = sql_->fetchRow()) {
+        const StoreValue& k = (*row)["key"];
+        if (!k.isText()) continue;
+        const StoreValue& v = (*row)["value"];
+        const StoreValue& t = (*row)["type"];
+        std::string text = v.isNullish() ? std::string() : v.toText();
+        std::string code = t.isNullish() ? std::string("P") : t.toText();
+        const std::string& key = *k.get<std::string>();
+        StoreValue decoded = StoreCodec::decode(code, text);
+        data[key] = decoded;  // an independent copy
+        dataLast[key] = std::move(decoded);
+    }
+}
+
+bool MySqlLite::prepareStatements() {
+    sqlite3* db = sql_->writeHandle();
+    if (!db) return false;
+    if (insStmt_ && updStmt_ && delStmt_) return true;
+    bool ok = insStmt_.prepare(db, ("INSERT OR REPLACE INTO " + table_ +
+                                    " (\"key\", \"value\", \"type\") VALUES (:key, :value, :type)").c_str()) &&
+              updStmt_.prepare(db, ("UPDATE " + table_ + " SET \"value\" = :value, \"type\" = :type WHERE \"key\" = :key")
+                                       .c_str()) &&
+              delStmt_.prepare(db, ("DELETE FROM " + table_ + " WHERE \"key\" = :key").c_str());
+    if (!ok) {
+        int code = sqlite3_extended_errcode(db);
+        std::string msg = sqlite3_errmsg(db);
+        finalizeStatements();
+        sql_->showSqlErrorPage(code, msg, sqlite3_errstr(code));
+    }
+    return ok;
+}
+
+void MySqlLite::finalizeStatements() {
+    insStmt_.finalize();
+    updStmt_.finalize();
+    delStmt_.finalize();
+}
+
+const StoreValue& MySqlLite::lastValue(const std::string& key) const {
+    static const StoreValue undefinedValue;
+    auto it = dataLast.find(key);
+    return it == dataLast.end() ? undefinedValue : it->second;
+}
+
+void MySqlLite::flush() {
+    if (torikomiSaikidou || sql_->openErrFlg != 0 || !sql_->writeOpen()) return;
+    if (!prepareStatements()) return;
+    sqlite3* db = sql_->writeHandle();
+
+    sql_->flushFlg = 1;
+    // The new last values, applied only once the transaction has committed.
+    std::vector<std::pair<const std::string*, StoreValue>> noted;
+    int err = SQLITE_OK;
+    bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) err = sqlite3_extended_errcode(db);
+    std::string code, text;
+    for (auto it = data.begin(); ok && it != data.end(); ++it) {
+        const std::string& key = it->first;
+        StoreValue& cur = it->second;
+        if (cur.isList()) StoreCodec::normalize(cur);  // holes become "" in the owner's list, changed or not
+        auto lastIt = dataLast.find(key);
+        bool lastNull = lastIt == dataLast.end() || lastIt->second.isNull();
+        if (lastNull) {
+            if (cur.isNullish()) continue;  // no row to delete
+            StoreCodec::encode(cur, code, text);
+            ok = bindText(insStmt_.get(), ":key", key) && bindText(insStmt_.get(), ":value", text) &&
+                 bindText(insStmt_.get(), ":type", code) && stepOnce(insStmt_.get(), err);
+            noted.emplace_back(&key, cur);
+        } else if (cur.isNullish()) {
+            ok = bindText(delStmt_.get(), ":key", key) && stepOnce(delStmt_.get(), err);
+            noted.emplace_back(&key, StoreValue::null());
+        } else {
+            const StoreValue& last = lastIt->second;
+            bool changed;
+            if (cur.isList() != last.isList()) changed = true;
+            else if (cur.isList()) changed = !cur.sameAs(last);
+            else changed = !StoreValue::looseEquals(cur, last);
+            if (!changed) continue;
+            StoreCodec::encode(cur, code, text);
+            ok = bindText(updStmt_.get(), ":value", text) && bindText(updStmt_.get(), ":type", code) &&
+                 bindText(updStmt_.get(), ":key", key) && stepOnce(updStmt_.get(), err);
+            noted.emplace_back(&key, cur);
+        }
+    }
+    if (ok) {
+        ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!ok) err = sqlite3_extended_errcode(db);
+    }
+    sql_->flushFlg = 0;
+    if (!ok) {
+        if (err == SQLITE_OK) err = sqlite3_extended_errcode(db);  // a bind that failed
+        std::string msg = sqlite3_errstr(err);
+        // Nothing of this flush stays: the table and the last values are as before, so the next flush
+        // writes the same changes again.
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        logLine(rt::LogLevel::Error, "flush", std::to_string(err) + " " + msg);
+        if (OneSQL::isWriteFailure(err)) sql_->showWriteFailurePage();
+        return;
+    }
+    if (!noted.empty()) sql_->backUpupdFlg = 1;
+    for (auto& [key, value] : noted) dataLast[*key] = std::move(value);
+}
+
+}  // namespace game

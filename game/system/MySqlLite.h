@@ -1,0 +1,70 @@
+#pragma once
+// The local key-value store: the map `data` of text keys to values, kept in the SQLite table
+// "etc_data_<prefix>" and written by flush(), which puts every key that changed since the last flush into the
+// table in one transaction.
+//
+// For the root object and the scene change:
+//   start-up (before anything reads a persisted value):  Main::so = MySqlLite::getLocal(appPrefix);
+//   every scene change, once the new scene exists:        MySqlLite::getInstance()->backupEXE();
+//   saves (autosave, suspension):                          so->flush();
+//   migration screen / scene change read:                  so->torikomiSaikidou
+// Storage failures show a full-screen page (see StorageErrorPage.h for where it goes) and leave the store
+// inert for the rest of the run: flush() and every other operation then do nothing.
+//
+// A failed statement inside a flush rolls the whole flush back and leaves the store as it was, so the next
+// flush writes the same changes again; a full disk or an I/O error shows the write-failure page.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "system/OneSQL.h"
+#include "system/SqlConnection.h"
+#include "system/StoreData.h"
+#include "system/StoreValue.h"
+
+namespace game {
+
+class MySqlLite {
+public:
+    // The store of that prefix, opened on the first call (one per prefix per run). The prefix names the
+    // files and the table and must be letters, digits or "_".
+    static std::shared_ptr<MySqlLite> getLocal(const std::string& appPrefix);
+    // The first store opened, or null.
+    static std::shared_ptr<MySqlLite> getInstance();
+    // Forgets every store and the file layer (tests and tools that open several stores in one process).
+    static void resetForTests();
+
+    explicit MySqlLite(const std::string& appPrefix);
+    ~MySqlLite();
+    MySqlLite(const MySqlLite&) = delete;
+    MySqlLite& operator=(const MySqlLite&) = delete;
+
+    StoreData data;
+    // Set by the migration client once an import has been accepted; from then on flush() does nothing.
+    bool torikomiSaikidou = false;
+    std::string appPrefix;
+
+    void flush();
+
+    // The file layer's operations.
+    bool backupEXE() { return sql_->backupEXE(); }
+    void _open() { sql_->_open(); }
+    void _close() { sql_->_close(); }
+    OneSQL& sql() { return *sql_; }
+    const std::string& tableName() const { return table_; }
+
+    // The value as last loaded or flushed (null after a delete; undefined when never seen).
+    const StoreValue& lastValue(const std::string& key) const;
+
+private:
+    void load();
+    bool prepareStatements();
+    void finalizeStatements();
+
+    std::string table_;
+    std::map<std::string, StoreValue, std::less<>> dataLast;
+    std::shared_ptr<OneSQL> sql_;
+    SqlStatement insStmt_, updStmt_, delStmt_;
+};
+
+}  // namespace game

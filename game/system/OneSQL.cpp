@@ -1,0 +1,307 @@
+#include "system/OneSQL.h"
+
+#include <ctime>
+
+#include "common/MyUtil.h"
+#include "lib/OSInfo.h"
+#include "rt/files.h"
+#include "rt/platform.h"
+
+namespace game {
+namespace {
+
+std::shared_ptr<OneSQL>& currentRef() {
+    static std::shared_ptr<OneSQL> s;
+    return s;
+}
+
+const char* const STEP1 = "<br> 【手順その１】<br>アプリを再起動してください。<br>";
+const char* const STEP2 =
+    "<br> 【手順その２】<br>アプリを再起動してもこのエラーが発生する場合は、<br>端末の電源を再起動し、アプリを起動してください。<br>";
+const char* const STEP3 =
+    "<br> 【手順その3】<br>端末を再起動してもこのエラーが発生する場合は、<br>バックアップデータを使用します。<br>";
+const char* const RESTORE_BUTTON = "バックアップデータを使う";
+
+std::string htmlEscape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+void logLine(rt::LogLevel level, const std::string& method, const std::string& text) {
+    rt::log::write(level, "OneSQL", method + "() @ " + text);
+}
+
+}  // namespace
+
+std::shared_ptr<OneSQL> OneSQL::obtain(const std::string& prefix) {
+    auto& s = currentRef();
+    if (!s) s = std::make_shared<OneSQL>(prefix);
+    return s;
+}
+
+std::shared_ptr<OneSQL> OneSQL::current() { return currentRef(); }
+
+void OneSQL::resetForTests() { currentRef().reset(); }
+
+OneSQL::OneSQL(const std::string& prefix) : prefix_(prefix) {
+    storageDir_ = rt::sys::storageDir();
+    rt::files::makeDirs(storageDir_);
+    userPath_ = rt::files::join(storageDir_, prefix + "DB.db");
+    tmpPath_ = userPath_ + "tmp";
+    backupPath_ = rt::files::join(storageDir_, prefix + "DB_BACKUP.db");
+    if (!rt::files::exists(backupPath_)) firstFLg = 1;
+
+    int64_t freeBytes = rt::files::freeSpace(storageDir_);
+    if (freeBytes < MIN_FREE_BYTES) {
+        showPage("空き容量が不足しています。<br>50MB 以上の空き容量が必要です<br>残容量：" + freeBytesText() + " byte");
+        return;
+    }
+
+    // Installed with the game: the generated folder first, then the install folder.
+    const std::string masterName = prefix + "DB_Master.db";
+    masterPath_ = rt::files::join(rt::sys::generatedDir(), masterName);
+    if (!rt::files::exists(masterPath_)) {
+        std::string inInstall = rt::files::join(rt::sys::installDir(), masterName);
+        if (rt::files::exists(inInstall)) masterPath_ = inInstall;
+    }
+    if (!rt::files::exists(masterPath_) && !OSInfo::isWindows()) showPage("マスターデータが存在しません");
+
+    _open();
+}
+
+OneSQL::~OneSQL() {
+    closeUserConnections();
+    connMaster_.close();
+}
+
+void OneSQL::_open() {
+    if (openErrFlg != 0) return;
+    if (!connIns_.isOpen()) {
+        if (!connIns_.open(userPath_, SqlConnection::Mode::Create)) {
+            openErrFlg = 2;
+            logLine(rt::LogLevel::Error, "_open", "write connection: " + connIns_.errorMessage());
+        } else if (!firstOpenHookDone_) {
+            firstOpenHookDone_ = true;
+            // First run: the new user database becomes the first backup.
+            if (firstFLg == 1 && !copyUserToBackup()) logLine(rt::LogLevel::Warning, "_open", "first backup failed");
+        }
+    }
+    if (!conn_.isOpen() && !conn_.open(userPath_, SqlConnection::Mode::ReadOnly)) {
+        openErrFlg = 1;
+        logLine(rt::LogLevel::Error, "_open", "read connection: " + conn_.errorMessage());
+    }
+    if (!connMaster_.isOpen()) {
+        auto mode = OSInfo::isWindows() ? SqlConnection::Mode::Create : SqlConnection::Mode::ReadOnly;
+        if (!connMaster_.open(masterPath_, mode)) {
+            openErrFlg = 3;
+            logLine(rt::LogLevel::Error, "_open", "master connection: " + connMaster_.errorMessage());
+        }
+    }
+    if ((openErrFlg == 1 || openErrFlg == 2) && autoRekabari == 0) {
+        autoRekabari = 1;
+        int64_t userTime = rt::files::modificationTime(userPath_);
+        int64_t backupTime = rt::files::modificationTime(backupPath_);
+        if (rt::files::exists(userPath_) && rt::files::exists(backupPath_) && userTime <= backupTime) {
+            logLine(rt::LogLevel::Warning, "_open", "restoring the user database from its backup");
+            openErrFlg = 0;
+            copyBackupOverUser();
+            _open();
+            return;
+        }
+    }
+    if (openErrFlg == 3) {
+        showPage(std::string("<br> エラーコード：3\u3000マスターデータの読み込みに失敗しました。<br>下記の手順を実施して下さい。<br>") +
+                 STEP1 + STEP2);
+    } else if (openErrFlg == 1 || openErrFlg == 2) {
+        showSaveDataPage(openErrFlg);
+    }
+}
+
+void OneSQL::showSaveDataPage(int code) {
+    std::string msg = "<br> エラーコード：" + std::to_string(code) +
+                      "\u3000\tセーブデータの読み込みに失敗しました。<br>下記の手順を実施して下さい。<br>" + STEP1 + STEP2;
+    if (!rt::files::exists(backupPath_)) {
+        // No backup to offer: neither its date nor the restore button.
+        showPage(msg);
+        return;
+    }
+    msg += STEP3;
+    msg += "バックアップデータを使用するボタンを押してください。<br>バックアップは  【" + backupDateText() +
+           "】 までのデータになります。以降のデータは消失します。<br>";
+    msg += "<br>※ボタンを押した後は、<br>画面が切り替わるまでしばらくお待ちください。";
+    showPage(msg, RESTORE_BUTTON, [this] { _backup(); });
+}
+
+void OneSQL::closeUserConnections() {
+    if (connIns_.isOpen() && onWriteClosing) onWriteClosing();
+    connIns_.close();
+    conn_.close();
+}
+
+void OneSQL::_close() {
+    if (openErrFlg != 0) return;
+    closeUserConnections();
+    connMaster_.close();
+}
+
+bool OneSQL::copyUserToBackup() {
+    if (connIns_.isOpen() && !connIns_.idle()) return false;  // never copy in the middle of a transaction
+    return rt::files::copy(userPath_, backupPath_);
+}
+
+bool OneSQL::backupEXE() {
+    if (openErrFlg != 0 || backUpupdFlg == 0) return false;
+    if (!copyUserToBackup()) {
+        logLine(rt::LogLevel::Warning, "backupEXE", "copy failed; tried again at the next call");
+        return false;
+    }
+    backUpupdFlg = 0;
+    return true;
+}
+
+bool OneSQL::copyBackupOverUser() {
+    if (!rt::files::exists(backupPath_)) return false;
+    closeUserConnections();
+    // A journal left beside the old file would be played into the restored one.
+    rt::files::remove(userPath_ + "-journal");
+    rt::files::remove(userPath_ + "-wal");
+    rt::files::remove(userPath_ + "-shm");
+    return rt::files::copy(backupPath_, userPath_);
+}
+
+void OneSQL::_backup() {
+    if (backFlg != 0) return;
+    backFlg = 1;
+    {
+        SqlConnection test;
+        if (!test.open(backupPath_, SqlConnection::Mode::ReadOnly)) {
+            showPage("バックアップデータから復旧できませんでした。");
+            return;
+        }
+    }
+    if (!copyBackupOverUser()) {
+        showPage("バックアップデータから復旧できませんでした。");
+        return;
+    }
+    backUpupdFlg = 0;
+    showPage("バックアップデータからの復旧に成功しました。<br>アプリを再起動してください。");
+}
+
+bool OneSQL::isWriteFailure(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR;
+}
+
+void OneSQL::showWriteFailurePage() {
+    showPage("データの書き込みに失敗しました。<br>ストレージの空き容量が不足している可能性があります。<br>残容量：" + freeBytesText() +
+             " byte");
+}
+
+void OneSQL::showSqlErrorPage(int code, const std::string& message, const std::string& description) {
+    showPage("SQLエラー<br>-------------------<br><br>" + std::to_string(code) + "<br>" + htmlEscape(message) + "<br>" +
+             htmlEscape(description));
+}
+
+void OneSQL::showPage(const std::string& message, const std::string& buttonText, std::function<void()> action) {
+    openErrFlg = 4;
+    logLine(rt::LogLevel::Error, "showPage", message);
+    page_.show(message, buttonText, std::move(action));
+}
+
+std::string OneSQL::freeBytesText() const {
+    return MyUtil::numberFormat(static_cast<double>(rt::files::freeSpace(storageDir_)));
+}
+
+std::string OneSQL::backupDateText() const {
+    int64_t t = rt::files::modificationTime(backupPath_);
+    std::time_t tt = static_cast<std::time_t>(t);
+    std::tm tm{};
+    localtime_r(&tt, &tm);
+    return std::to_string(tm.tm_year + 1900) + "年" + std::to_string(tm.tm_mon + 1) + "月" + std::to_string(tm.tm_mday) +
+           "日 " + std::to_string(tm.tm_hour) + "時" + std::to_string(tm.tm_min) + "分" + std::to_string(tm.tm_sec) + "秒";
+}
+
+sqlite3* OneSQL::writeHandle() const { return openErrFlg == 0 ? connIns_.handle() : nullptr; }
+
+bool OneSQL::selectAction(const std::string& sql, const Params& params) { return run(conn_, sql, params); }
+bool OneSQL::execute(const std::string& sql, const Params& params) { return run(connIns_, sql, params); }
+bool OneSQL::selectActionMaster(const std::string& sql, const Params& params) { return run(connMaster_, sql, params); }
+
+bool OneSQL::run(SqlConnection& c, const std::string& sql, const Params& params) {
+    if (openErrFlg != 0) return false;
+    lastSql = sql;
+    result_.clear();
+    resultRows_ = 0;
+    fetchCnt_ = 0;
+    if (!c.isOpen()) return false;
+    SqlStatement st;
+    auto fail = [&] {
+        int code = c.errorCode();
+        std::string msg = c.errorMessage();
+        logLine(rt::LogLevel::Error, "run", std::to_string(code) + " " + msg);
+        result_.clear();
+        if (isWriteFailure(code)) showWriteFailurePage();
+        else showSqlErrorPage(code, msg, sqlite3_errstr(code));
+        return false;
+    };
+    if (!st.prepare(c.handle(), sql.c_str())) return fail();
+    for (size_t i = 0; i < params.size(); ++i) {
+        const StoreValue& p = params[i];
+        int idx = static_cast<int>(i + 1);
+        int rc;
+        switch (p.kind()) {
+            case StoreValue::Kind::Undefined:
+            case StoreValue::Kind::Null: rc = sqlite3_bind_null(st.get(), idx); break;
+            case StoreValue::Kind::Bool: rc = sqlite3_bind_int(st.get(), idx, *p.get<bool>() ? 1 : 0); break;
+            case StoreValue::Kind::Int: rc = sqlite3_bind_int(st.get(), idx, *p.get<int32_t>()); break;
+            case StoreValue::Kind::Number: rc = sqlite3_bind_double(st.get(), idx, *p.get<double>()); break;
+            default: {
+                std::string t = p.toText();
+                rc = sqlite3_bind_text(st.get(), idx, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+            }
+        }
+        if (rc != SQLITE_OK) return fail();
+    }
+    while (true) {
+        int rc = sqlite3_step(st.get());
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) return fail();
+        Row row;
+        int n = sqlite3_column_count(st.get());
+        for (int col = 0; col < n; ++col) {
+            const char* name = sqlite3_column_name(st.get(), col);
+            StoreValue v;
+            switch (sqlite3_column_type(st.get(), col)) {
+                case SQLITE_INTEGER: v = StoreValue(static_cast<int64_t>(sqlite3_column_int64(st.get(), col))); break;
+                case SQLITE_FLOAT: v = sqlite3_column_double(st.get(), col); break;
+                case SQLITE_NULL: v = StoreValue::null(); break;
+                default: {
+                    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), col));
+                    v = std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(st.get(), col)));
+                }
+            }
+            row.emplace(name ? name : "", std::move(v));
+        }
+        result_.push_back(std::move(row));
+    }
+    resultRows_ = static_cast<int>(result_.size());
+    return true;
+}
+
+std::optional<OneSQL::Row> OneSQL::fetchRow() {
+    if (openErrFlg != 0 || fetchCnt_ >= resultRows_) return std::nullopt;
+    return std::move(result_[static_cast<size_t>(fetchCnt_++)]);
+}
+
+int OneSQL::getResultLength() const { return openErrFlg != 0 ? 0 : resultRows_; }
+
+}  // namespace game
