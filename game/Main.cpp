@@ -12,7 +12,10 @@
 #include "scene/TitleScene.h"
 #include "system/AdManager.h"
 #include "system/FrameLog.h"
+#include "system/AppConfig.h"
 #include "system/MyDB.h"
+#include "system/MySqlLite.h"
+#include "system/StorageErrorPage.h"
 #include "system/SceneController.h"
 #include "system/TextManager.h"
 
@@ -40,7 +43,7 @@ void Main::releaseInstance() {
 // the install reporter.
 Main::Main() {
     auto& settings = rt::Settings::instance();
-    domain = settings.get("api.host");
+    domain = AppConfig::apiHost();
     push_domain = settings.get("push.host");
     push_app_id = "kb-" + appPrefix;
     titleSceneClass = TitleScene::sceneClass();
@@ -65,12 +68,24 @@ void Main::startUp() {
     slot = self;
     std::weak_ptr<Main> weak = self;
 
-    // 3. MySqlLite: so = MySqlLite::getLocal(appPrefix) opens the local store (store module).
+    // 3. The local store; a storage error page shown now goes on the stage, laid out for 640 x 1120.
+    so = MySqlLite::getLocal(appPrefix);
 
     // 4. MainShori: mainShori->init() sets up the stage and the display size, copies the stage frame rate
     //    into fps and creates the outside services (lifecycle module). Until it is wired in, the frame rate is
     //    copied here so that no reader ever sees the stand-in 24.
     fps = static_cast<int>(std::trunc(rt::Player::instance().stage().frameRate()));
+    // From here on storage error pages go on the root object with the display size.
+    StorageErrorPage::setHost({weak,
+                               [weak]() -> std::optional<rt::Point> {
+                                   auto m = weak.lock();
+                                   if (!m) return std::nullopt;
+                                   return rt::Point{double(m->displayWidth), double(m->displayHeight)};
+                               },
+                               [weak] {
+                                   auto m = weak.lock();
+                                   return m && m->chudanFlg == 1;
+                               }});
 
     // 5. The hardware keys.
     rt::Player::instance().stage().addEventListener(rt::Ev::KEY_DOWN, KEY_LISTENER, [weak](rt::Event& e) {

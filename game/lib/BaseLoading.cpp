@@ -26,6 +26,9 @@ bool BaseLoading::isFinishedFadeOut() const { return currentFrame() == FRAME_FAD
 void BaseLoading::keepFadeOut() { gotoAndStop(FRAME_HOLD); }
 
 void BaseLoading::startFadeIn(std::function<void()> callback) {
+    // The check is normally still subscribed from startFadeOut; it is not when the cover already played to
+    // its end by itself (frames advanced while its owner was suspended), and the callback must still come.
+    _startFadeOut();
     _startFadeIn(std::move(callback));
     gotoAndPlay(FRAME_HOLD);
 }

@@ -3,6 +3,7 @@
 #include "rt/bitmap.h"
 #include "rt/time.h"
 #include "system/Ad/VideoAdResult.h"
+#include "system/MySqlLite.h"
 
 namespace game {
 
@@ -48,8 +49,8 @@ bool AdManager::isPlayingInterstitial() const { return false; }
 bool AdManager::isPlayingVideoAd() const { return isPlayingInterstitial(); }
 bool AdManager::isSinsaMode() const { return false; }
 bool AdManager::isNoAdMode() const {
-    // The store key "noad" decides once the local store is wired in.
-    return false;
+    auto so = MySqlLite::getInstance();
+    return so && so->data.get("noad").toInt() == 1;
 }
 bool AdManager::isReadyInterstitial() const { return false; }
 bool AdManager::isReadyInterAdRectan() const { return false; }

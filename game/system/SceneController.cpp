@@ -11,6 +11,7 @@
 #include "system/Ad/VideoAdResult.h"
 #include "system/AdManager.h"
 #include "system/FrameLog.h"
+#include "system/MySqlLite.h"
 
 namespace game {
 
@@ -25,9 +26,8 @@ SceneController::SceneController(const std::shared_ptr<Main>& main, std::shared_
     : main_(main), adManager_(std::move(adManager)), interAdCheckCallback_(std::move(interAdCheckCallback)) {
     loading = Loading::create();
     loading->changeToLoading();
-    // The store for the backup at every change: so_sql = the root's store once the local store is wired in
-    // (MySqlLite::getInstance() when main->so is a MySqlLite).
-    if (main) so_sql = main->so;
+    // The store for the backup at every change, when the root object holds one.
+    if (main && main->so) so_sql = MySqlLite::getInstance();
 }
 
 SceneController::~SceneController() = default;
@@ -191,7 +191,7 @@ void SceneController::fpsCheck() {
 void SceneController::swapScenes() {
     deleteOldScenes();
     createNewScene();
-    // Local store: backupEXE() refreshes the database backup at every change (store module).
+    if (so_sql) so_sql->backupEXE();
     attachCoverOnTop();
     blackObiDisplay();
     loading->keepFadeOut();
@@ -267,8 +267,10 @@ void SceneController::finishChange() {
     inter_hairu_flg = 0;
     loading->startFadeIn(fadeInCallback());
     removeEventListener(rt::Ev::ENTER_FRAME, FPS_CHECK);
-    // DataIkouPop: show() when the store's torikomiSaikidou is set or the store key "dataikou" is 1,
-    // close() otherwise (migration screen module).
+    // The migration screen: shown while a sent save stands or after an import accepted in this run.
+    const bool ikou = so_sql && (so_sql->torikomiSaikidou || so_sql->data.get("dataikou").toInt() == 1);
+    // DataIkouPop: show() when ikou, close() otherwise (migration screen module).
+    (void)ikou;
     is_start = true;
     if (targetScene) {
         if (changeDiv == 2)
