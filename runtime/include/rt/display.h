@@ -103,7 +103,8 @@ private:
     DisplayObjectContainer* parentRaw_ = nullptr;
 
 public:
-    bool isMaskOfOther = false;  // a mask is not drawn itself
+    bool isMaskOfOther = false;     // a mask is not drawn itself
+    bool isHitAreaOfOther = false;  // a hit area takes no input itself
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
@@ -116,6 +117,7 @@ public:
 
 class DisplayObjectContainer : public InteractiveObject {
 public:
+    ~DisplayObjectContainer() override;
     bool mouseChildren = true;
     bool tabChildren = false;
 
@@ -224,8 +226,11 @@ public:
     void gotoAndPlay(const std::string& label);
     void gotoAndStop(int frame);
     void gotoAndStop(const std::string& label);
-    void nextFrame();
-    void prevFrame();
+    void nextFrame();  // one frame on and stop (stays on the last frame)
+    void prevFrame();  // one frame back and stop (stays on frame 1)
+    // Manual stepping: n frames on with wrap-around after the last; runs the scripts at once and keeps the
+    // play state.
+    void stepFrame(int n = 1);
 
     // A script that runs when the playhead enters the frame (by playing or a goto). nullptr removes it.
     void addFrameScript(int frame, std::function<void()> fn);
@@ -237,6 +242,8 @@ public:
     void advanceFrame();
     // Runs the pending script of a frame entered by advanceFrame (step 5 of the tick).
     void runPendingScript();
+    // Runs the current frame's script now (the library calls it once after construct(): entering frame 1).
+    void runCurrentFrameScript();
     bool hasPendingScript() const { return pendingScript_; }
 
     // Build from a symbol (called by the library).
@@ -248,6 +255,8 @@ public:
 protected:
     void enterFrame(int frame, bool runScriptNow);
     void applyTimelineState();
+    void runFrameScript(int frame);
+    void goTo(int frame);
 
     int currentFrame_ = 1;
     int totalFrames_ = 1;
@@ -257,6 +266,7 @@ protected:
     std::map<int, std::function<void()>> scripts_;
     std::shared_ptr<const SymbolDef> symbol_;
     std::vector<DisplayObjectPtr> placed_;  // timeline children by symbol child index (persistent instances)
+    int timelineFrame_ = 0;                 // the frame the timeline children were last laid out for
 };
 
 using MovieClipPtr = std::shared_ptr<MovieClip>;

@@ -52,11 +52,12 @@ enum class EventPhase { Capturing = 1, AtTarget = 2, Bubbling = 3 };
 struct Event {
     std::string type;
     bool bubbles = false;
-    // Non-owning, valid during dispatch only.
+    // Non-owning, valid during dispatch only; targetRef stays safe to lock in deferred handlers.
     DisplayObject* target = nullptr;
     DisplayObject* currentTarget = nullptr;
+    std::weak_ptr<DisplayObject> targetRef;
     EventPhase eventPhase = EventPhase::AtTarget;
-    // Pointer events: stage coordinates and coordinates in currentTarget's space (handlers may set them).
+    // Pointer events: stage coordinates and coordinates in the target's space (handlers may set them).
     double stageX = 0, stageY = 0, localX = 0, localY = 0;
     bool buttonDown = false;
     // Key events.
@@ -97,6 +98,8 @@ public:
     bool invokeListeners(Event& e);
     // Dispatch on this object alone (display objects override to bubble).
     virtual bool dispatchEvent(Event& e);
+    // Runs one listener by id (the per-frame broadcaster). False when it is gone.
+    bool invokeListener(ListenerId id, Event& e);
 
 protected:
     struct Entry {

@@ -64,8 +64,17 @@ public:
     std::shared_ptr<T> createAs(const std::string& name) {
         return std::dynamic_pointer_cast<T>(create(name));
     }
-    std::shared_ptr<BitmapData> bitmapData(const std::string& name);  // nullptr when unknown
+    // A copy of its own for every caller (disposing it frees no other owner's pixels); nullptr when unknown.
+    std::shared_ptr<BitmapData> bitmapData(const std::string& name);
     const SymbolDef* symbol(const std::string& name) const;
+    // A symbol by name, asking the resolvers of rule-made families when it is not listed.
+    std::shared_ptr<const SymbolDef> findSymbol(const std::string& name);
+    // Builds one placed child of a symbol (used by MovieClip::initFromSymbol).
+    std::shared_ptr<DisplayObject> createChild(const ChildDef& c, const SymbolDef& owner, size_t index);
+    // References that cannot be resolved now (placed symbols and bitmaps), one line each naming file, symbol
+    // and field.
+    std::vector<std::string> check();
+    std::vector<std::string> symbolNames() const;
 
     using Factory = std::function<std::shared_ptr<MovieClip>()>;
     // Binds a linkage name to a C++ class; placed children whose symbol has this linkage are built as it.
@@ -87,6 +96,7 @@ public:
 
 private:
     Library() = default;
+    std::shared_ptr<DisplayObject> build(const std::shared_ptr<const SymbolDef>& def);
     struct Impl;
     std::shared_ptr<Impl> impl_;
     Impl& impl();

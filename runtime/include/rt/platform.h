@@ -36,6 +36,7 @@ struct DeviceProfile {
     bool tablet = false;
     std::string descriptor;  // the application descriptor text (XML)
     static DeviceProfile& current();
+    static std::string defaultDescriptor();
     // Loads a profile JSON file (fields as above); throws std::runtime_error on malformed input.
     static void load(const std::string& path);
 };
@@ -52,6 +53,8 @@ void setClipboard(const std::string& text);
 // Keep the screen awake / ambient audio: no-ops on a desktop, recorded.
 void setKeepAwake(bool on);
 void setAmbientAudio(bool on);
+bool keepAwake();
+bool ambientAudio();
 // Install folder (assets/, textfile/) and storage folder.
 std::string installDir();
 std::string storageDir();
@@ -60,6 +63,7 @@ void setStorageDir(const std::string& d);
 // Folder of what the build generates (bitmaps, sounds, the master database); a setting, default the build's.
 std::string generatedDir();
 void setGeneratedDir(const std::string& d);
+void resetForTests();  // forgets recorded URLs, the in-memory clipboard and the recorded modes
 }  // namespace sys
 
 // Log sink: "source: method() @ text" to standard error at or above the level; off by default.
@@ -73,6 +77,8 @@ void write(LogLevel l, const std::string& source, const std::string& line);
 void setCapture(bool on);
 const std::vector<std::string>& captured();
 void clearCaptured();
+// "debug", "info", "warning", "error", "off"; false for anything else.
+bool parseLevel(const std::string& s, LogLevel& out);
 }  // namespace log
 
 }  // namespace rt

@@ -27,6 +27,8 @@ public:
 
     double frameRate() const { return frameRate_; }
     void setFrameRate(double fps);  // 0 suspends the timelines and the per-frame event
+    // The rate ticks keep coming at while suspended (the last rate above 0): timers and completions go on.
+    double tickRate() const { return frameRate_ > 0 ? frameRate_ : runningRate_; }
 
     double mouseX() const { return mouseX_; }  // pointer position in stage units
     double mouseY() const { return mouseY_; }
@@ -42,6 +44,7 @@ public:
 private:
     friend class Player;
     double frameRate_ = 24;
+    double runningRate_ = 24;
     double mouseX_ = 0, mouseY_ = 0;
     bool pointerDown_ = false;
 };
@@ -80,12 +83,23 @@ public:
     // Resets stage, timers, listeners and the clock (tests).
     void reset();
 
+    // The app is closing (window close, --frames reached, Back not prevented): a deactivate (unless already
+    // deactivated), then exiting on the stage, then requestExit(code).
+    void closeApp(int code = 0);
+    bool active() const;
+    // Sprite dragging (Sprite::startDrag/stopDrag): the sprite follows the pointer on each pointer event.
+    void startDrag(const std::shared_ptr<Sprite>& s, bool lockCenter);
+    void stopDrag(const Sprite* s);
+    // Device pixels to stage units with the stage's current transform.
+    Point deviceToStage(double x, double y) const;
+
+    struct Impl;  // internal state of the player
+
 private:
     Player();
     uint64_t ticks_ = 0;
     bool exitRequested_ = false;
     int exitCode_ = 0;
-    struct Impl;
     std::shared_ptr<Impl> impl_;
     std::shared_ptr<Stage> stage_;
     friend class FrameBroadcaster;
@@ -98,6 +112,8 @@ public:
     static void unsubscribe(EventDispatcher* d, ListenerId id);
     static void unsubscribeAll(EventDispatcher* d);
     static void dispatch();
+    static size_t subscriberCount();
+    static void clear();  // drops every subscription (tests, reset)
 };
 
 }  // namespace rt

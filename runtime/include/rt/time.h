@@ -21,6 +21,9 @@ void setVirtual(bool on);           // headless
 void advanceVirtual(double ms);     // called once per tick headless
 void setWallStart(int64_t msSince1970);
 bool isVirtual();
+// Real clock: takes the time once per tick (the player calls it before the timers); frame-coherent after.
+void sampleReal();
+void reset();  // back to 0 (tests)
 }  // namespace clock
 
 // One-shot or repeating timer (repeatCount 0 = forever). Fires TIMER (and TIMER_COMPLETE) in step 2 of a tick.
@@ -56,6 +59,7 @@ std::shared_ptr<Timer> setTimeout(double ms, std::weak_ptr<void> owner, std::fun
 // Fires due timers in due order (used by the player).
 void runDueTimers();
 void clearAllTimers();
+size_t pendingTimerCount();
 
 namespace random {
 void seed(uint64_t s);
