@@ -27,6 +27,7 @@ public:
     int targetWidth = 0, targetHeight = 0;
     // Software target (BitmapData::draw): when set, pixels go here instead of through the renderer.
     BitmapData* softTarget = nullptr;
+    bool smoothAll = false;  // smooth every bitmap (BitmapData::draw with smoothing)
     // Renderer-side state of `renderer` (texture caches); opaque.
     std::shared_ptr<void> device;
 };

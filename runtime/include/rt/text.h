@@ -31,6 +31,7 @@ struct TextRun {
     double size = 12;
     uint32_t color = 0;
     bool bold = false;
+    double letterSpacing = 0;
 };
 
 class TextField : public InteractiveObject {
@@ -85,16 +86,22 @@ public:
     void insertText(const std::string& utf8);
     void backspace();
 
+    struct Layout;
+
 private:
+    // Lays the text out again when its content, format, box or wrapping changed; applies autoSize.
     void relayout() const;
-    std::vector<TextRun> runs_;
-    std::vector<TextAlign> paragraphAligns_;
+    void changed();
+    std::vector<TextRun> runs_;               // "\n" ends a paragraph
+    std::vector<TextAlign> paragraphAligns_;  // one per paragraph
     TextFormat defaultFormat_;
+    double leading_ = 0;
     AutoSize autoSize_ = AutoSize::None;
     TextFieldType type_ = TextFieldType::Dynamic;
-    double boxW_ = 100, boxH_ = 100;
-    struct Layout;
+    mutable double boxW_ = 100, boxH_ = 100;  // autoSize changes the box when the layout is brought up to date
+    uint64_t version_ = 0;
     mutable std::shared_ptr<Layout> layout_;
+    mutable std::shared_ptr<void> raster_;  // drawn text, per layout and scale
 };
 
 using TextFieldPtr = std::shared_ptr<TextField>;
@@ -105,6 +112,8 @@ namespace fonts {
 bool registerFace(const std::string& face, const std::string& path);
 std::string defaultFace();  // the device gothic face
 std::string resolve(const std::string& face);  // file path, "" when unknown
+// Throws std::runtime_error naming the font and its setting when the gothic or rounded face is missing.
+void checkAvailable();
 }  // namespace fonts
 
 }  // namespace rt

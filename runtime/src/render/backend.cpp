@@ -1,9 +1,243 @@
+// The two backends: an SDL window with an accelerated renderer, and headless drawing with SDL's software
+// renderer into an offscreen surface. Both draw the stage with renderTree.
+#include <SDL2/SDL.h>
+
+#include <cmath>
 #include <stdexcept>
 
+#include "rt/bitmap.h"
+#include "rt/events.h"
+#include "rt/platform.h"
 #include "rt/render.h"
+#include "rt/stage.h"
 
 namespace rt {
 
-std::unique_ptr<Backend> Backend::create(const Options&) { throw std::runtime_error("backend: not available yet"); }
+namespace {
+
+// Draws the stage: black letterbox around the stage area, the display list clipped to it.
+void drawStage(SDL_Renderer* r, Stage& s, double windowScale) {
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    Matrix base = Matrix::scale(windowScale, windowScale) * s.stageToDevice();
+    Rectangle area = base.applyRect({0, 0, s.stageWidth, s.stageHeight});
+    SDL_Rect clip{int(std::lround(area.x)), int(std::lround(area.y)), 0, 0};
+    clip.w = int(std::lround(area.right())) - clip.x;
+    clip.h = int(std::lround(area.bottom())) - clip.y;
+    SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
+    SDL_RenderFillRect(r, &clip);
+    SDL_RenderSetClipRect(r, &clip);
+    renderTree(r, s, base);
+    SDL_RenderSetClipRect(r, nullptr);
+}
+
+uint32_t keyCodeOf(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Keyboard::BACK;  // Escape stands for the Back key on a desktop
+        case SDLK_MENU:
+        case SDLK_APPLICATION: return Keyboard::MENU;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Keyboard::ENTER;
+        case SDLK_BACKSPACE: return 8;
+        case SDLK_TAB: return 9;
+        case SDLK_LEFT: return 37;
+        case SDLK_UP: return 38;
+        case SDLK_RIGHT: return 39;
+        case SDLK_DOWN: return 40;
+        case SDLK_DELETE: return 46;
+        default: break;
+    }
+    if (k >= SDLK_a && k <= SDLK_z) return uint32_t('A' + (k - SDLK_a));
+    if (k >= 32 && k < 127) return uint32_t(k);
+    return 0;
+}
+
+// Events common to both backends (headless has no window, so none arrive there).
+void translate(const SDL_Event& e, Player& p, double scale) {
+    InputEvent in;
+    in.kind = InputEvent::PointerMove;
+    auto pos = [&](double x, double y) {
+        in.x = x / scale;
+        in.y = y / scale;
+    };
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT) return;
+            in.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::PointerDown : InputEvent::PointerUp;
+            pos(e.button.x, e.button.y);
+            break;
+        case SDL_MOUSEMOTION:
+            in.kind = InputEvent::PointerMove;
+            pos(e.motion.x, e.motion.y);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            in.kind = e.type == SDL_KEYDOWN ? InputEvent::KeyDown : InputEvent::KeyUp;
+            in.keyCode = keyCodeOf(e.key.keysym.sym);
+            if (in.keyCode == 0) return;
+            break;
+        case SDL_TEXTINPUT:
+            in.kind = InputEvent::Text;
+            in.text = e.text.text;
+            break;
+        case SDL_QUIT: in.kind = InputEvent::Close; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED: in.kind = InputEvent::Activate; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: in.kind = InputEvent::Deactivate; break;
+                case SDL_WINDOWEVENT_LEAVE: in.kind = InputEvent::PointerLeave; break;
+                case SDL_WINDOWEVENT_CLOSE: in.kind = InputEvent::Close; break;
+                default: return;
+            }
+            break;
+        default: return;
+    }
+    p.queueInput(in);
+}
+
+std::shared_ptr<BitmapData> surfaceToBitmap(SDL_Surface* s) {
+    auto bd = std::make_shared<BitmapData>(s->w, s->h, false, 0xFF000000u);
+    auto& px = bd->pixels();
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) px[size_t(y) * s->w + x] = row[x] | 0xFF000000u;
+    }
+    SDL_UnlockSurface(s);
+    return bd;
+}
+
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(const Options& o) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface_) throw std::runtime_error(std::string("headless backend: surface: ") + SDL_GetError());
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!renderer_) {
+            SDL_FreeSurface(surface_);
+            throw std::runtime_error(std::string("headless backend: software renderer: ") + SDL_GetError());
+        }
+    }
+    ~HeadlessBackend() override {
+        releaseRenderer(renderer_);
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+    void pollEvents(Player&) override {}  // headless input comes from the script
+    void renderFrame(Stage& s) override {
+        drawStage(renderer_, s, double(surface_->w) / std::max(1, s.fullScreenWidth));
+        SDL_RenderPresent(renderer_);
+        rendered_ = true;
+    }
+    bool screenshot(const std::string& path) override {
+        auto f = lastFrame();
+        return f && f->savePNG(path);
+    }
+    std::shared_ptr<BitmapData> lastFrame() override {
+        if (!rendered_) return nullptr;
+        return surfaceToBitmap(surface_);
+    }
+    SDL_Renderer* sdlRenderer() override { return renderer_; }
+    bool isHeadless() const override { return true; }
+    int width() const override { return surface_->w; }
+    int height() const override { return surface_->h; }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool rendered_ = false;
+};
+
+class WindowBackend : public Backend {
+public:
+    explicit WindowBackend(const Options& o) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            throw std::runtime_error(std::string("window backend: SDL video: ") + SDL_GetError());
+        // The device's screen scaled to fit the desktop (in sixteenths, so glyphs drawn at the device size stay
+        // on whole pixels), never enlarged.
+        double scale = 1;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            double fit = std::min(usable.w * 0.95 / o.width, usable.h * 0.92 / o.height);
+            scale = std::clamp(std::floor(fit * 16) / 16, 1.0 / 16, 1.0);
+        }
+        int w = std::max(1, int(std::lround(o.width * scale))), h = std::max(1, int(std::lround(o.height * scale)));
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
+        if (!window_) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            throw std::runtime_error(std::string("window backend: window: ") + SDL_GetError());
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) {
+            log::write(LogLevel::Info, "Backend", "create() @ no accelerated renderer (" + std::string(SDL_GetError()) +
+                                                      "), using the software renderer");
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!renderer_) {
+            std::string err = SDL_GetError();
+            SDL_DestroyWindow(window_);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            throw std::runtime_error("window backend: renderer: " + err);
+        }
+        SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+    }
+    ~WindowBackend() override {
+        releaseRenderer(renderer_);
+        SDL_DestroyRenderer(renderer_);
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    void pollEvents(Player& p) override {
+        SDL_Event e;
+        // Pointer positions in the device pixels the stage is drawn for (the same scale as drawStage).
+        double scale = double(outW_) / std::max(1, p.stage().fullScreenWidth);
+        while (SDL_PollEvent(&e)) translate(e, p, scale);
+    }
+    void renderFrame(Stage& s) override {
+        SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+        drawStage(renderer_, s, double(outW_) / std::max(1, s.fullScreenWidth));
+        SDL_RenderPresent(renderer_);
+        lastStage_ = std::static_pointer_cast<Stage>(s.weak_from_this().lock());
+    }
+    bool screenshot(const std::string& path) override {
+        auto f = lastFrame();
+        return f && f->savePNG(path);
+    }
+    // The last frame drawn again into the back buffer and read back (the presented buffer can't be read).
+    std::shared_ptr<BitmapData> lastFrame() override {
+        auto stage = lastStage_.lock();
+        if (!stage) return nullptr;
+        drawStage(renderer_, *stage, double(outW_) / std::max(1, stage->fullScreenWidth));
+        auto bd = std::make_shared<BitmapData>(outW_, outH_, false, 0xFF000000u);
+        auto& px = bd->pixels();
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), outW_ * 4) != 0) return nullptr;
+        for (auto& p : px) p |= 0xFF000000u;
+        return bd;
+    }
+    SDL_Renderer* sdlRenderer() override { return renderer_; }
+    bool isHeadless() const override { return false; }
+    int width() const override { return outW_; }
+    int height() const override { return outH_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    int outW_ = 0, outH_ = 0;
+    std::weak_ptr<Stage> lastStage_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> Backend::create(const Options& o) {
+    if (o.width <= 0 || o.height <= 0 || o.width > 16384 || o.height > 16384)
+        throw std::runtime_error("backend: invalid surface size " + std::to_string(o.width) + "x" + std::to_string(o.height));
+    if (o.headless) return std::make_unique<HeadlessBackend>(o);
+    return std::make_unique<WindowBackend>(o);
+}
 
 }  // namespace rt

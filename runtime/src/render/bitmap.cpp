@@ -1,39 +1,182 @@
+// Bitmap data: ARGB pixels, drawing into them in software, PNG in and out, and the generated-bitmap manifest.
 #include "rt/bitmap.h"
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "internal.h"
 #include "rt/display.h"
+#include "rt/library.h"
+#include "rt/platform.h"
 
 namespace rt {
 
-BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillARGB)
-    : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0), transparent_(transparent) {
+namespace {
+
+// Pixel rectangle of r inside a w x h bitmap (edges rounded to whole pixels).
+detail::IRect pixelRect(const Rectangle& r, int w, int h) {
+    if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) || !std::isfinite(r.height)) return {};
+    auto c = [](double v) { return int(std::clamp(std::round(v), -1.0e9, 1.0e9)); };
+    detail::IRect p{c(r.x), c(r.y), c(r.x + r.width), c(r.y + r.height)};
+    return p.intersect({0, 0, w, h});
+}
+
+// Limits what a single bitmap may allocate (a corrupt size must not take the machine down).
+constexpr int64_t kMaxPixels = int64_t(16384) * 16384;
+
+}  // namespace
+
+BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillARGB) : transparent_(transparent) {
+    if (width > 0 && height > 0 && int64_t(width) * height <= kMaxPixels) {
+        width_ = width;
+        height_ = height;
+    } else if (width != 0 || height != 0) {
+        log::write(LogLevel::Warning, "BitmapData",
+                   "BitmapData() @ invalid size " + std::to_string(width) + "x" + std::to_string(height));
+    }
     if (!transparent_) fillARGB |= 0xFF000000u;
     pixels_.assign(size_t(width_) * size_t(height_), fillARGB);
 }
+
 BitmapData::~BitmapData() = default;
+
 void BitmapData::dispose() {
     disposed_ = true;
     width_ = height_ = 0;
-    pixels_.clear();
-    pixels_.shrink_to_fit();
+    std::vector<uint32_t>().swap(pixels_);
+    rendererCache.reset();
     ++version_;
 }
+
 uint32_t BitmapData::getPixel32(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     return pixels_[size_t(y) * width_ + x];
 }
+
 uint32_t BitmapData::getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFFu; }
+
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     if (!transparent_) argb |= 0xFF000000u;
     pixels_[size_t(y) * width_ + x] = argb;
     ++version_;
 }
-void BitmapData::fillRect(const Rectangle&, uint32_t) {}
-void BitmapData::draw(const DisplayObject&, const Matrix&, bool) {}
-void BitmapData::draw(const BitmapData&, const Matrix&, bool) {}
-void BitmapData::copyPixels(const BitmapData&, const Rectangle&, Point) {}
-std::shared_ptr<BitmapData> BitmapData::loadPNG(const std::string&) { return nullptr; }
-bool BitmapData::savePNG(const std::string&) const { return false; }
-int loadBitmapManifest(const std::string&) { return 0; }
+
+void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
+    detail::IRect p = pixelRect(r, width_, height_);
+    if (p.empty()) return;
+    if (!transparent_) argb |= 0xFF000000u;
+    for (int y = p.y0; y < p.y1; ++y)
+        std::fill(pixels_.begin() + size_t(y) * width_ + p.x0, pixels_.begin() + size_t(y) * width_ + p.x1, argb);
+    ++version_;
+}
+
+void BitmapData::draw(const DisplayObject& source, const Matrix& m, bool smoothing) {
+    if (width_ <= 0 || height_ <= 0) return;
+    renderTreeSoftware(*this, source, m, smoothing);
+    ++version_;
+}
+
+void BitmapData::draw(const BitmapData& source, const Matrix& m, bool smoothing) {
+    if (width_ <= 0 || height_ <= 0 || source.width() <= 0 || source.height() <= 0) return;
+    std::vector<uint32_t> copy;
+    const uint32_t* src = source.pixels_.data();
+    if (&source == this) {
+        copy = pixels_;
+        src = copy.data();
+    }
+    detail::composite({pixels_.data(), width_, height_, width_}, {0, 0, width_, height_},
+                      {src, source.width(), source.height(), source.width()}, m, smoothing, {});
+    ++version_;
+}
+
+void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, Point dest) {
+    detail::IRect s = pixelRect(srcRect, src.width(), src.height());
+    if (s.empty() || width_ <= 0 || height_ <= 0) return;
+    // Where the source rectangle lands, before clipping (the part cut off the source moves the destination).
+    int dx = int(std::round(dest.x)) + (s.x0 - int(std::round(srcRect.x)));
+    int dy = int(std::round(dest.y)) + (s.y0 - int(std::round(srcRect.y)));
+    detail::IRect d = detail::IRect{dx, dy, dx + s.width(), dy + s.height()}.intersect({0, 0, width_, height_});
+    if (d.empty()) return;
+    std::vector<uint32_t> copy;
+    const std::vector<uint32_t>* from = &src.pixels_;
+    if (&src == this) {
+        copy = pixels_;
+        from = &copy;
+    }
+    for (int y = d.y0; y < d.y1; ++y) {
+        int sy = s.y0 + (y - dy);
+        for (int x = d.x0; x < d.x1; ++x) {
+            uint32_t p = (*from)[size_t(sy) * src.width() + s.x0 + (x - dx)];
+            pixels_[size_t(y) * width_ + x] = transparent_ ? p : (p | 0xFF000000u);
+        }
+    }
+    ++version_;
+}
+
+std::shared_ptr<BitmapData> BitmapData::loadPNG(const std::string& path) {
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    if (!raw) {
+        log::write(LogLevel::Warning, "BitmapData", "loadPNG() @ " + path + ": " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (!s) {
+        log::write(LogLevel::Warning, "BitmapData", "loadPNG() @ " + path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    auto bd = std::make_shared<BitmapData>(s->w, s->h, true, 0);
+    if (bd->width() == s->w && bd->height() == s->h) {
+        SDL_LockSurface(s);
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+            std::copy(row, row + s->w, bd->pixels_.begin() + size_t(y) * s->w);
+        }
+        SDL_UnlockSurface(s);
+    }
+    SDL_FreeSurface(s);
+    return bd;
+}
+
+bool BitmapData::savePNG(const std::string& path) const {
+    if (width_ <= 0 || height_ <= 0) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels_.data()), width_, height_, 32,
+                                                        width_ * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    int rc = IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) log::write(LogLevel::Warning, "BitmapData", "savePNG() @ " + path + ": " + IMG_GetError());
+    return rc == 0;
+}
+
+int loadBitmapManifest(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error(path + ": cannot open the bitmap manifest");
+    nlohmann::json j;
+    try {
+        in >> j;
+    } catch (const std::exception& e) {
+        throw std::runtime_error(path + ": malformed bitmap manifest: " + e.what());
+    }
+    if (!j.is_object() || !j.contains("bitmaps") || !j["bitmaps"].is_object())
+        throw std::runtime_error(path + ": field \"bitmaps\" must be an object of class name to PNG path");
+    std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    int n = 0;
+    for (auto& [name, file] : j["bitmaps"].items()) {
+        if (!file.is_string()) throw std::runtime_error(path + ": bitmap \"" + name + "\": path must be a string");
+        std::filesystem::path p = file.get<std::string>();
+        if (p.is_relative()) p = dir / p;
+        Library::instance().addBitmap(name, p.string());
+        ++n;
+    }
+    return n;
+}
 
 }  // namespace rt

@@ -1,12 +1,379 @@
-#include "rt/render.h"
+// Drawing of the display tree. Every leaf hands an image (bitmap pixels, a device-resolution raster of vector
+// content, or a text raster) to drawImage, which draws it either through an SDL renderer (textures drawn with
+// SDL_RenderCopyEx) or into bitmap pixels with our own compositor.
+#include <SDL2/SDL.h>
 
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "internal.h"
 #include "rt/bitmap.h"
 #include "rt/display.h"
+#include "rt/platform.h"
 
 namespace rt {
 
-void renderTree(SDL_Renderer*, const DisplayObject&, const Matrix&) {}
-void renderTreeSoftware(BitmapData&, const DisplayObject&, const Matrix&, bool) {}
-void releaseRenderer(SDL_Renderer*) {}
+namespace detail {
+
+uint64_t nextVersion() {
+    static std::atomic<uint64_t> v{1};
+    return v++;
+}
+
+namespace {
+
+// Renderer-side state of one SDL_Renderer.
+struct Device {
+    SDL_Renderer* renderer = nullptr;
+    bool warnedTexture = false;
+};
+
+std::map<SDL_Renderer*, std::shared_ptr<Device>>& devices() {
+    static std::map<SDL_Renderer*, std::shared_ptr<Device>> d;
+    return d;
+}
+
+std::shared_ptr<Device> deviceFor(SDL_Renderer* r) {
+    auto& d = devices();
+    auto it = d.find(r);
+    if (it != d.end()) return it->second;
+    auto dev = std::make_shared<Device>();
+    dev->renderer = r;
+    d[r] = dev;
+    return dev;
+}
+
+// One texture made from an image.
+struct Tex {
+    SDL_Texture* t = nullptr;
+    int w = 0, h = 0;
+    uint64_t version = 0;
+};
+
+// The textures of one image on one renderer. Destroyed with the image; a texture of a renderer that is gone
+// was freed with it and is left alone.
+struct DeviceTextures {
+    std::weak_ptr<Device> dev;
+    Tex main, silhouette, tinted;
+    ColorTransform tintKey;
+    DeviceTextures() = default;
+    DeviceTextures(const DeviceTextures&) = delete;
+    DeviceTextures& operator=(const DeviceTextures&) = delete;
+    ~DeviceTextures() {
+        if (dev.expired()) return;
+        for (Tex* t : {&main, &silhouette, &tinted})
+            if (t->t) SDL_DestroyTexture(t->t);
+    }
+};
+
+// What an image's slot holds: textures per renderer, and a resampled copy for sheared transforms.
+struct TextureSet {
+    std::vector<std::unique_ptr<DeviceTextures>> perDevice;
+    // Sheared placements are resampled in software to a device image (cached for one transform).
+    uint64_t shearVersion = 0;
+    Matrix shearKey;
+    IRect shearArea;
+    bool shearSmooth = false;
+    DeviceImage sheared;
+    uint64_t shearedVersion = 0;
+    std::shared_ptr<void> shearedSlot;
+
+    DeviceTextures& on(const std::shared_ptr<Device>& d) {
+        for (auto& p : perDevice)
+            if (p->dev.lock() == d) return *p;
+        // Drop entries of renderers that are gone.
+        std::erase_if(perDevice, [](const std::unique_ptr<DeviceTextures>& p) { return p->dev.expired(); });
+        perDevice.push_back(std::make_unique<DeviceTextures>());
+        perDevice.back()->dev = d;
+        return *perDevice.back();
+    }
+};
+
+TextureSet& setOf(std::shared_ptr<void>& slot) {
+    if (!slot) slot = std::make_shared<TextureSet>();
+    return *static_cast<TextureSet*>(slot.get());
+}
+
+bool upload(Device& dev, Tex& tex, const uint32_t* px, int w, int h, int stride, uint64_t version,
+            bool force = false) {
+    if (!force && tex.t && tex.w == w && tex.h == h && tex.version == version) return true;
+    if (!tex.t || tex.w != w || tex.h != h) {
+        if (tex.t) SDL_DestroyTexture(tex.t);
+        tex = {};
+        tex.t = SDL_CreateTexture(dev.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!tex.t) {
+            if (!dev.warnedTexture)
+                log::write(LogLevel::Error, "render", "upload() @ texture " + std::to_string(w) + "x" +
+                                                         std::to_string(h) + " failed: " + SDL_GetError());
+            dev.warnedTexture = true;
+            return false;
+        }
+        SDL_SetTextureBlendMode(tex.t, SDL_BLENDMODE_BLEND);
+        tex.w = w;
+        tex.h = h;
+    }
+    SDL_UpdateTexture(tex.t, nullptr, px, stride * 4);
+    tex.version = version;
+    return true;
+}
+
+Uint8 unit8(double v) { return Uint8(std::clamp(std::lround(v * 255), 0L, 255L)); }
+
+struct Placement {
+    bool ok = false;
+    bool sheared = false;
+    double sx = 1, sy = 1, angle = 0;  // degrees, clockwise on screen
+};
+
+Placement decompose(const Matrix& m) {
+    Placement p;
+    p.sx = std::sqrt(m.a * m.a + m.b * m.b);
+    double det = m.a * m.d - m.b * m.c;
+    if (p.sx <= 0 || det == 0 || !std::isfinite(det) || !std::isfinite(m.tx) || !std::isfinite(m.ty)) return p;
+    p.sy = det / p.sx;
+    double dot = m.a * m.c + m.b * m.d;
+    p.sheared = std::abs(dot) > 1e-6 * std::abs(det);
+    double ang = std::atan2(m.b, m.a) * 180.0 / M_PI;
+    p.angle = std::abs(ang) < 1e-9 ? 0.0 : ang;
+    p.ok = true;
+    return p;
+}
+
+IRect clipRect(const RenderContext& rc) {
+    IRect full{0, 0, rc.targetWidth, rc.targetHeight};
+    if (!rc.hasClip) return full;
+    IRect c{int(std::lround(rc.clip.x)), int(std::lround(rc.clip.y)), int(std::lround(rc.clip.right())),
+            int(std::lround(rc.clip.bottom()))};
+    return c.intersect(full);
+}
+
+void copyTexture(SDL_Renderer* r, SDL_Texture* t, int w, int h, const Matrix& m, const Placement& p) {
+    if (p.angle == 0 && p.sy > 0) {
+        SDL_FRect dst{float(m.tx), float(m.ty), float(w * p.sx), float(h * p.sy)};
+        SDL_RenderCopyF(r, t, nullptr, &dst);
+        return;
+    }
+    // Mirroring is a vertical flip plus a rotation; the rotation centre is the image origin.
+    float H = float(h * std::abs(p.sy));
+    bool flip = p.sy < 0;
+    SDL_FRect dst{float(m.tx), float(m.ty - (flip ? H : 0)), float(w * p.sx), H};
+    SDL_FPoint centre{0, flip ? H : 0};
+    SDL_RenderCopyExF(r, t, nullptr, &dst, p.angle, &centre, flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+void drawSoftware(RenderContext& rc, const ImageSource& img, const Matrix& m, bool smooth) {
+    BitmapData& t = *rc.softTarget;
+    if (t.width() <= 0 || t.height() <= 0) return;
+    auto& px = t.pixels();
+    composite({px.data(), t.width(), t.height(), t.width()}, clipRect(rc), img.view, m, smooth, rc.color);
+}
+
+}  // namespace
+
+void drawImage(RenderContext& rc, const ImageSource& img, const Matrix& imageToDevice, bool smooth, bool snap) {
+    if (img.view.w <= 0 || img.view.h <= 0 || !img.view.px) return;
+    const ColorTransform& ct = rc.color;
+    if (ct.alphaMultiplier <= 0 && ct.alphaOffset <= 0) return;
+    Matrix m = imageToDevice;
+    if (snap && m.b == 0 && m.c == 0 && std::abs(m.a - 1) < 1e-3 && std::abs(m.d - 1) < 1e-3) {
+        m.a = m.d = 1;
+        m.tx = std::round(m.tx);
+        m.ty = std::round(m.ty);
+    }
+    if (rc.smoothAll) smooth = true;
+    if (rc.softTarget) {
+        drawSoftware(rc, img, m, smooth);
+        return;
+    }
+    if (!rc.renderer || !img.slot) return;
+    Placement p = decompose(m);
+    if (!p.ok) return;
+    TextureSet& set = setOf(*img.slot);
+    if (p.sheared) {
+        // Sheared placements (a skewing parent) can't be drawn as one quad: resample in software.
+        IRect area = coverRect(m.applyRect({0, 0, double(img.view.w), double(img.view.h)}))
+                         .intersect({0, 0, rc.targetWidth, rc.targetHeight});
+        if (area.empty()) return;
+        Matrix k = m;
+        if (set.shearVersion != img.version || !(set.shearArea == area) || set.shearSmooth != smooth ||
+            std::memcmp(&set.shearKey, &k, sizeof k) != 0) {
+            set.sheared = {area.x0, area.y0, area.width(), area.height(), {}};
+            set.sheared.px.assign(size_t(area.width()) * area.height(), 0);
+            composite({set.sheared.px.data(), area.width(), area.height(), area.width()},
+                      {0, 0, area.width(), area.height()}, img.view,
+                      Matrix::translate(-area.x0, -area.y0) * m, smooth, {});
+            set.shearVersion = img.version;
+            set.shearArea = area;
+            set.shearKey = k;
+            set.shearSmooth = smooth;
+            set.shearedVersion = nextVersion();
+        }
+        ImageSource s{{set.sheared.px.data(), set.sheared.w, set.sheared.h, set.sheared.w}, set.shearedVersion,
+                      &set.shearedSlot};
+        drawImage(rc, s, Matrix::translate(area.x0, area.y0), false, false);
+        return;
+    }
+    std::shared_ptr<Device> dev = std::static_pointer_cast<Device>(rc.device);
+    if (!dev) return;
+    DeviceTextures& dt = set.on(dev);
+    SDL_ScaleMode mode = smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    const bool mulsInRange = ct.redMultiplier >= 0 && ct.redMultiplier <= 1 && ct.greenMultiplier >= 0 &&
+                             ct.greenMultiplier <= 1 && ct.blueMultiplier >= 0 && ct.blueMultiplier <= 1 &&
+                             ct.alphaMultiplier <= 1;
+    const bool noOffsets = ct.redOffset == 0 && ct.greenOffset == 0 && ct.blueOffset == 0 && ct.alphaOffset == 0;
+    const bool additive = ct.redOffset >= 0 && ct.greenOffset >= 0 && ct.blueOffset >= 0 && ct.alphaOffset == 0;
+    if (mulsInRange && (noOffsets || additive)) {
+        // Multipliers by colour and alpha modulation; non-negative offsets by a second, additive pass of the
+        // image's silhouette: (c*m + o)*a + d*(1-a) = c*m*a + d*(1-a) + o*a.
+        if (!upload(*dev, dt.main, img.view.px, img.view.w, img.view.h, img.view.stride, img.version)) return;
+        SDL_SetTextureScaleMode(dt.main.t, mode);
+        SDL_SetTextureColorMod(dt.main.t, unit8(ct.redMultiplier), unit8(ct.greenMultiplier), unit8(ct.blueMultiplier));
+        SDL_SetTextureAlphaMod(dt.main.t, unit8(ct.alphaMultiplier));
+        copyTexture(rc.renderer, dt.main.t, img.view.w, img.view.h, m, p);
+        if (!noOffsets) {
+            if (!dt.silhouette.t || dt.silhouette.version != img.version) {
+                std::vector<uint32_t> sil(size_t(img.view.w) * img.view.h);
+                for (int y = 0; y < img.view.h; ++y) {
+                    const uint32_t* row = img.view.row(y);
+                    for (int x = 0; x < img.view.w; ++x) sil[size_t(y) * img.view.w + x] = (row[x] & 0xFF000000u) | 0xFFFFFFu;
+                }
+                if (!upload(*dev, dt.silhouette, sil.data(), img.view.w, img.view.h, img.view.w, img.version)) return;
+                SDL_SetTextureBlendMode(dt.silhouette.t, SDL_BLENDMODE_ADD);
+            }
+            SDL_SetTextureScaleMode(dt.silhouette.t, mode);
+            SDL_SetTextureColorMod(dt.silhouette.t, unit8(ct.redOffset / 255), unit8(ct.greenOffset / 255),
+                                   unit8(ct.blueOffset / 255));
+            SDL_SetTextureAlphaMod(dt.silhouette.t, unit8(ct.alphaMultiplier));
+            copyTexture(rc.renderer, dt.silhouette.t, img.view.w, img.view.h, m, p);
+        }
+        return;
+    }
+    // Anything else (negative offsets, multipliers above 1, alpha offsets): a colour-transformed copy.
+    if (!dt.tinted.t || dt.tinted.version != img.version || std::memcmp(&dt.tintKey, &ct, sizeof ct) != 0) {
+        std::vector<uint32_t> tinted(size_t(img.view.w) * img.view.h);
+        for (int y = 0; y < img.view.h; ++y) {
+            const uint32_t* row = img.view.row(y);
+            for (int x = 0; x < img.view.w; ++x) tinted[size_t(y) * img.view.w + x] = applyColor(row[x], ct);
+        }
+        if (!upload(*dev, dt.tinted, tinted.data(), img.view.w, img.view.h, img.view.w, img.version, true)) return;
+        dt.tintKey = ct;
+    }
+    SDL_SetTextureScaleMode(dt.tinted.t, mode);
+    SDL_SetTextureColorMod(dt.tinted.t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(dt.tinted.t, 255);
+    copyTexture(rc.renderer, dt.tinted.t, img.view.w, img.view.h, m, p);
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::IRect;
+
+// Device-space bounds of a mask: its content under its chain of transforms up to the drawn root.
+Rectangle maskDeviceBounds(const DisplayObject& mask, const DisplayObject& root, const Matrix& base) {
+    Matrix acc;
+    for (const DisplayObject* p = &mask; p && p != &root; p = p->parentRaw()) acc = p->localMatrix() * acc;
+    return (base * acc).applyRect(mask.localBounds());
+}
+
+struct Walker {
+    RenderContext& rc;
+    const DisplayObject& root;
+    const Matrix& base;
+
+    void applyClip() {
+        if (rc.softTarget || !rc.renderer) return;
+        if (!rc.hasClip) {
+            SDL_RenderSetClipRect(rc.renderer, nullptr);
+            return;
+        }
+        SDL_Rect r{int(std::lround(rc.clip.x)), int(std::lround(rc.clip.y)), 0, 0};
+        r.w = int(std::lround(rc.clip.right())) - r.x;
+        r.h = int(std::lround(rc.clip.bottom())) - r.y;
+        SDL_RenderSetClipRect(rc.renderer, &r);
+    }
+
+    void node(const DisplayObject& o) {
+        o.renderSelf(rc);
+        if (!o.isContainer()) return;
+        const auto& kids = static_cast<const DisplayObjectContainer&>(o).children();
+        // Children may be added or removed by nothing here, but copy the handles' raw pointers defensively
+        // against a renderSelf that changes the list.
+        for (size_t i = 0; i < kids.size(); ++i) {
+            const DisplayObject* c = kids[i].get();
+            if (!c || !c->visible || c->isMaskOfOther) continue;
+            child(*c);
+        }
+    }
+
+    void child(const DisplayObject& c) {
+        const Matrix savedM = rc.matrix;
+        const ColorTransform savedC = rc.color;
+        const Rectangle savedClip = rc.clip;
+        const bool savedHas = rc.hasClip;
+        rc.matrix = savedM * c.localMatrix();
+        ColorTransform own = c.colorTransform();
+        own.alphaMultiplier *= c.alpha();
+        rc.color = savedC * own;
+        bool draw = !(rc.color.alphaMultiplier <= 0 && rc.color.alphaOffset <= 0);
+        bool clipChanged = false;
+        if (draw) {
+            if (auto m = c.mask()) {
+                Rectangle mb = maskDeviceBounds(*m, root, base);
+                Rectangle nc = rc.hasClip ? rc.clip.intersection(mb) : mb;
+                rc.clip = nc;
+                rc.hasClip = true;
+                clipChanged = true;
+                if (nc.isEmpty()) draw = false;
+                else applyClip();
+            }
+        }
+        if (draw) node(c);
+        rc.matrix = savedM;
+        rc.color = savedC;
+        rc.clip = savedClip;
+        rc.hasClip = savedHas;
+        if (clipChanged) applyClip();
+    }
+};
+
+}  // namespace
+
+void renderTree(SDL_Renderer* r, const DisplayObject& root, const Matrix& base) {
+    if (!r) return;
+    RenderContext rc;
+    rc.renderer = r;
+    rc.matrix = base;
+    rc.device = detail::deviceFor(r);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    rc.targetWidth = w;
+    rc.targetHeight = h;
+    if (SDL_RenderIsClipEnabled(r)) {
+        SDL_Rect c;
+        SDL_RenderGetClipRect(r, &c);
+        rc.clip = {double(c.x), double(c.y), double(c.w), double(c.h)};
+        rc.hasClip = true;
+    }
+    Walker wk{rc, root, base};
+    wk.node(root);
+}
+
+void renderTreeSoftware(BitmapData& target, const DisplayObject& root, const Matrix& base, bool smoothing) {
+    if (target.width() <= 0 || target.height() <= 0) return;
+    RenderContext rc;
+    rc.softTarget = &target;
+    rc.smoothAll = smoothing;
+    rc.matrix = base;
+    rc.targetWidth = target.width();
+    rc.targetHeight = target.height();
+    Walker wk{rc, root, base};
+    wk.node(root);
+}
+
+void releaseRenderer(SDL_Renderer* r) { detail::devices().erase(r); }
 
 }  // namespace rt

@@ -1,4 +1,5 @@
 // Shape, Sprite (its own drawing) and Bitmap display objects.
+#include "internal.h"
 #include "rt/bitmap.h"
 #include "rt/display.h"
 #include "rt/graphics.h"
@@ -14,7 +15,7 @@ Rectangle Shape::selfBounds() const { return graphics_->bounds(); }
 bool Shape::hitTestSelf(double lx, double ly, bool shapeFlag) const {
     return shapeFlag ? graphics_->hitTest(lx, ly) : graphics_->bounds().contains(lx, ly);
 }
-void Shape::renderSelf(RenderContext&) const {}
+void Shape::renderSelf(RenderContext& rc) const { detail::drawGraphics(rc, *graphics_); }
 
 Sprite::Sprite() = default;
 Sprite::~Sprite() = default;
@@ -27,7 +28,9 @@ bool Sprite::hitTestSelf(double lx, double ly, bool shapeFlag) const {
     if (!graphics_) return false;
     return shapeFlag ? graphics_->hitTest(lx, ly) : graphics_->bounds().contains(lx, ly);
 }
-void Sprite::renderSelf(RenderContext&) const {}
+void Sprite::renderSelf(RenderContext& rc) const {
+    if (graphics_) detail::drawGraphics(rc, *graphics_);
+}
 
 Bitmap::Bitmap(std::shared_ptr<BitmapData> data, bool smooth) : smoothing(smooth), data_(std::move(data)) {}
 Rectangle Bitmap::selfBounds() const {
@@ -35,6 +38,11 @@ Rectangle Bitmap::selfBounds() const {
     return {0, 0, double(data_->width()), double(data_->height())};
 }
 bool Bitmap::hitTestSelf(double lx, double ly, bool) const { return selfBounds().contains(lx, ly); }
-void Bitmap::renderSelf(RenderContext&) const {}
+void Bitmap::renderSelf(RenderContext& rc) const {
+    if (!data_ || data_->disposed()) return;
+    const BitmapData& d = *data_;
+    detail::ImageSource src{{d.pixels().data(), d.width(), d.height(), d.width()}, d.version(), &d.rendererCache};
+    detail::drawImage(rc, src, rc.matrix, smoothing, pixelSnapping);
+}
 
 }  // namespace rt
