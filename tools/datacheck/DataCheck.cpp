@@ -74,11 +74,6 @@ bool isPlainInt(const std::string& s) {
     return std::regex_match(s, re);
 }
 
-bool isYear(const std::string& s) {
-    static const std::regex re("^[12][0-9]{3}$");
-    return std::regex_match(s, re);
-}
-
 std::vector<std::string> split(const std::string& s, char sep) {
     std::vector<std::string> out;
     std::string cur;
@@ -160,6 +155,7 @@ struct DataCheck::Impl {
     // What the other files refer to.
     std::vector<std::pair<Tag, std::string>> scenarioTags;  // in block order
     std::set<std::string> tagSet;
+    bool haveScenario = false;  // tags to check the other files against
     std::map<int, std::set<int>> chapters;  // year -> chapter numbers (no sub stories)
     struct Speaker {
         std::string name;
@@ -347,6 +343,7 @@ struct DataCheck::Impl {
                         " (one per column of every block)");
             }
         }
+        haveScenario = true;
         const Row& tags = f.rows[1];
         size_t blocks = std::min(tags.size(), w) / 3;
         int subNo = 0;
@@ -590,6 +587,7 @@ struct DataCheck::Impl {
                 Tag prev;
                 for (const std::string& tag : split(story, ',')) {
                     Tag t = parseTag(tag);
+                    if (!haveScenario) continue;
                     if (!tagSet.count(tag)) {
                         err(f, f.line(r), 5, "appearance \"" + tag + "\" is not a scenario tag");
                         continue;
@@ -668,7 +666,7 @@ struct DataCheck::Impl {
             int max = chapters.count(y) ? *chapters[y].rbegin() : 0;
             for (int ch = 1; ch <= 3; ++ch) {
                 int v;
-                if (!number(f, r, static_cast<size_t>(ch), 0, 100000, "mob count", &v)) continue;
+                if (!number(f, r, static_cast<size_t>(ch), 0, 100000, "mob count", &v) || !haveScenario) continue;
                 if (ch <= max && v == 0) err(f, f.line(r), ch + 1, "chapter " + chapterTag(y, ch) + " exists, so it needs a mob count above 0");
                 if (ch > max && v != 0) warn(f, f.line(r), ch + 1, "no chapter " + chapterTag(y, ch) + ", so this count is never used (write 0)");
             }
@@ -712,7 +710,7 @@ struct DataCheck::Impl {
                 err(f, f.line(r), 1, "\"" + tag + "\" must be a chapter tag YYYY_N with N from 1");
                 continue;
             }
-            if (!tagSet.count(tag)) err(f, f.line(r), 1, "chapter " + tag + " is not in the scenario file");
+            if (haveScenario && !tagSet.count(tag)) err(f, f.line(r), 1, "chapter " + tag + " is not in the scenario file");
             if (t.year >= kLastYear) warn(f, f.line(r), 1, "no key person brings " + tag + "; the row is never used");
             if (rows.count(tag)) {
                 err(f, f.line(r), 1, "chapter " + tag + " again (line " + std::to_string(f.line(rows[tag].row)) + "); the lower row wins");
@@ -808,7 +806,7 @@ struct DataCheck::Impl {
                 err(f, f.line(r), 3, "\"" + tag + "\" must be a chapter or sub-story tag");
                 continue;
             }
-            if (!tagSet.count(tag)) err(f, f.line(r), 3, "tag " + tag + " is not in the scenario file");
+            if (haveScenario && !tagSet.count(tag)) err(f, f.line(r), 3, "tag " + tag + " is not in the scenario file");
             if (seen.count(tag)) {
                 err(f, f.line(r), 3, "tag " + tag + " again (line " + std::to_string(f.line(seen[tag])) + "); the upper row wins");
                 continue;
