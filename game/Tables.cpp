@@ -4,8 +4,8 @@
 #include <charconv>
 #include <climits>
 
+#include "common/MyUtil.h"
 #include "rt/platform.h"
-#include "rt/time.h"
 
 namespace game {
 
@@ -19,8 +19,6 @@ const std::array<const char*, Tables::FILE_COUNT> Tables::FILE_NAMES = {
 };
 
 namespace {
-
-bool isTrimmed(char c) { return c == ' ' || c == '\n' || c == '\r'; }
 
 std::vector<std::string> split(const std::string& s, char sep) {
     std::vector<std::string> out;
@@ -41,21 +39,13 @@ void warn(const std::string& method, const std::string& text) {
 }
 
 // A whole number from lo to hi, both included (an empty range gives lo).
-int randomInt(int lo, int hi) {
-    if (hi < lo) return lo;
-    return static_cast<int>(rt::random::range(lo, hi));
-}
+int randomInt(int lo, int hi) { return hi < lo ? lo : MyUtil::xGetRandom(lo, hi); }
 
 }  // namespace
 
 // ---------------------------------------------------------------- parsing
 
-std::string Tables::trim(const std::string& text) {
-    size_t b = 0, e = text.size();
-    while (b < e && isTrimmed(text[b])) ++b;
-    while (e > b && isTrimmed(text[e - 1])) --e;
-    return text.substr(b, e - b);
-}
+std::string Tables::trim(const std::string& text) { return MyUtil::trim(text); }
 
 Tables::Table Tables::textToTwoDimensionalArray(const std::string& text, char separator) {
     Table rows;
