@@ -25,6 +25,7 @@ SOUNDS = {
     "SE_PHONE_HANGUP", "SE_FALL_DOWN",
 }
 MUSIC = {"MAIN1", "MAIN2", "MAIN3", "MAIN4", "MAIN5", "MAIN6", "AFTER_THANKYOU", "NEXT_DOOR", "ENDING"}
+SUBS_WITH_SLOT = {"2003_2_sub", "2011_1_sub"}
 TAG_RE = re.compile(r"^(OP_1|(\d{4})_(\d+)(_sub)?)$")
 FULLWIDTH = str.maketrans("0123456789", "０１２３４５６７８９")
 MAIN_TYPE = "メインストーリー"
@@ -231,6 +232,17 @@ def main():
     missing = [t for t in planned if t not in btags]
     sub_no = 0
     for b in blocks:
+        n = len(b["lines"])
+        if not 15 <= n <= 40:
+            err(b["where"], f"{b['tag']} has {n} story lines (15 to 40)")
+        first = b["lines"][0][0] if b["lines"] else "+"
+        if first != "+" and b["tag"] not in ("OP_1", "1982_0"):
+            err(b["where"], "the first story line of a chapter carries no command (it would act while the story opens)")
+        if b["tag"].endswith("_sub") and b["tag"] not in SUBS_WITH_SLOT:
+            for line in b["lines"]:
+                if "chara_" in line[0] or "BGM_" in line[0]:
+                    err(b["where"], f"{b['tag']}: a sub story has no placed persons and its own music")
+                    break
         if b["tag"].endswith("_sub"):
             sub_no += 1
             if not b["type"].startswith(SUB_TYPE):
