@@ -49,9 +49,15 @@ void stopAll();  // global stop of every channel (no completions)
 // Capture: everything the mixer plays is also written to a WAV file (closed at shutdown/stopCapture).
 void startCapture(const std::string& wavPath);
 void stopCapture();
-// Null device: mix virtual time forward (called by the player per tick).
+// Called by the player once per tick, in every mode: the null device mixes ms of virtual time forward (so
+// positions follow the clock); both devices then hand the channels that played to their end to
+// Player::post, which delivers their completions in step 2.
 void advance(double ms);
-// Registers the sounds listed in a manifest (JSON: name -> wav path relative to the manifest).
+bool nullDevice();          // true with the null device (also when no device could be opened)
+int outputRate();           // the mixer's frames per second
+size_t playingChannels();   // channels the mixer is playing now
+// Registers the sounds listed in a manifest (JSON: name -> wav path relative to the manifest) in the Library.
+// Every file is decoded once here: a missing or undecodable one throws std::runtime_error naming the sound.
 void loadManifest(const std::string& path);
 }  // namespace audio
 

@@ -462,3 +462,12 @@ void loadManifest(const std::string& path) {
 
 }  // namespace audio
 }  // namespace rt
+
+namespace rt::audio {
+bool nullDevice() { return S().nullDevice; }
+int outputRate() { return S().rate; }
+size_t playingChannels() {
+    std::lock_guard<std::mutex> lock(S().mu);
+    return S().voices.size();
+}
+}  // namespace rt::audio
