@@ -12,6 +12,7 @@
 namespace rt {
 
 using detail::IRect;
+using detail::EdgeMode;
 using detail::PColor;
 
 namespace {
@@ -505,11 +506,7 @@ DeviceImage rasterizeGraphics(const Graphics& gr, const Matrix& m, const IRect& 
                         src = lut[size_t(std::clamp(std::lround(t * 255), 0L, 255L))];
                     } else if (p.kind == Paint::BitmapFill) {
                         Point q = toPaint.apply(x + 0.5, y + 0.5);
-                        if (!p.repeat) {
-                            q.x = std::clamp(q.x, 0.0, std::nextafter(double(bmp.w), 0.0));
-                            q.y = std::clamp(q.y, 0.0, std::nextafter(double(bmp.h), 0.0));
-                        }
-                        src = sample(bmp, q.x, q.y, p.smooth, p.repeat);
+                        src = sample(bmp, q.x, q.y, p.smooth, p.repeat ? EdgeMode::Wrap : EdgeMode::Clamp);
                     }
                     blend(row[x - area.x0], src, c);
                 }

@@ -165,19 +165,22 @@ void blendOver(uint32_t& dst, const PColor& src) {
     dst = unpremul({src.r + d.r * k, src.g + d.g * k, src.b + d.b * k, src.a + d.a * k});
 }
 
-static inline PColor fetch(const ConstPixelView& img, int x, int y, bool wrap) {
-    if (wrap) {
+static inline PColor fetch(const ConstPixelView& img, int x, int y, EdgeMode edge) {
+    if (edge == EdgeMode::Wrap) {
         x %= img.w;
         if (x < 0) x += img.w;
         y %= img.h;
         if (y < 0) y += img.h;
+    } else if (edge == EdgeMode::Clamp) {
+        x = std::clamp(x, 0, img.w - 1);
+        y = std::clamp(y, 0, img.h - 1);
     } else if (x < 0 || y < 0 || x >= img.w || y >= img.h) {
         return {};
     }
     return premul(img.row(y)[x]);
 }
 
-PColor sample(const ConstPixelView& img, double x, double y, bool smooth, bool wrap) {
+PColor sample(const ConstPixelView& img, double x, double y, bool smooth, EdgeMode wrap) {
     if (img.w <= 0 || img.h <= 0) return {};
     if (!smooth) return fetch(img, int(std::floor(x)), int(std::floor(y)), wrap);
     double fx = x - 0.5, fy = y - 0.5;
@@ -205,9 +208,8 @@ void composite(const PixelView& dst, const IRect& clip, const ConstPixelView& im
         uint32_t* out = dst.row(y);
         Point p = inv.apply(area.x0 + 0.5, y + 0.5);
         for (int x = area.x0; x < area.x1; ++x, p.x += inv.a, p.y += inv.b) {
-            if (!smooth && (p.x < 0 || p.y < 0 || p.x >= img.w || p.y >= img.h)) continue;
-            if (smooth && (p.x < -0.5 || p.y < -0.5 || p.x > img.w + 0.5 || p.y > img.h + 0.5)) continue;
-            PColor c = sample(img, p.x, p.y, smooth, false);
+            if (p.x < 0 || p.y < 0 || p.x >= img.w || p.y >= img.h) continue;
+            PColor c = sample(img, p.x, p.y, smooth, EdgeMode::Clamp);
             if (c.a <= 0.0f && identityColor) continue;
             if (!identityColor) {
                 // Colour transforms act on unpremultiplied channels; the alpha offset may reveal transparent pixels

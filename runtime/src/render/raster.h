@@ -77,12 +77,14 @@ void applyColor(std::vector<uint32_t>& px, const ColorTransform& ct);
 // Source-over of a premultiplied colour onto an ARGB destination pixel.
 void blendOver(uint32_t& dst, const PColor& src);
 
-// Samples an image at a point in pixel space (pixel centres at +0.5): bilinear when smooth, nearest
-// otherwise. Outside the image reads transparent (clamp: false) or the wrapped image (wrap: true).
-PColor sample(const ConstPixelView& img, double x, double y, bool smooth, bool wrap);
+// What a sample outside the image reads.
+enum class EdgeMode { Transparent, Clamp, Wrap };
+// Samples an image at a point in pixel space (pixel centres at +0.5): bilinear when smooth, nearest otherwise.
+PColor sample(const ConstPixelView& img, double x, double y, bool smooth, EdgeMode edge);
 
 // Draws img into dst through srcToDst (image pixel space -> dst pixel space), clipped to clip, with a colour
-// transform (alpha included in alphaMultiplier).
+// transform (alpha included in alphaMultiplier). Pixels whose centre maps inside the image are drawn; smoothing
+// blends neighbours and clamps at the image's edges.
 void composite(const PixelView& dst, const IRect& clip, const ConstPixelView& img, const Matrix& srcToDst,
                bool smooth, const ColorTransform& ct);
 
