@@ -52,7 +52,7 @@ private:
 // Input from the backend or a script, in device pixels (converted to stage units on dispatch).
 struct InputEvent {
     enum Kind { PointerDown, PointerUp, PointerMove, PointerLeave, KeyDown, KeyUp, Text, Activate, Deactivate, Close };
-    Kind kind;
+    Kind kind = PointerMove;
     double x = 0, y = 0;
     uint32_t keyCode = 0;
     std::string text;

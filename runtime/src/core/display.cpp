@@ -96,34 +96,30 @@ void DisplayObject::setAlpha(double a) {
 double DisplayObject::width() const { return boundsOrOrigin(*this, localMatrix()).width; }
 double DisplayObject::height() const { return boundsOrOrigin(*this, localMatrix()).height; }
 
+// Width in the parent = |cos r|·|sx|·w0 + |sin r|·|sy|·h0 (h0, w0: own bounds): only scaleX changes for a
+// width, only scaleY for a height, the sign (mirroring) stays.
 void DisplayObject::setWidth(double w) {
     if (std::isnan(w)) return;
     if (setOwnWidth(w)) return;
     w = std::max(0.0, w);
-    if (rotation == 0) {
-        Rectangle lb = boundsOrOrigin(*this, Matrix{});
-        if (lb.width <= 0) return;
-        scaleX = (scaleX < 0 ? -1 : 1) * w / lb.width;
-    } else {
-        double cur = width();
-        if (cur <= 0) return;
-        scaleX *= w / cur;
-    }
+    Rectangle lb = boundsOrOrigin(*this, Matrix{});
+    double r = rotation * M_PI / 180.0, c = std::abs(std::cos(r)), s = std::abs(std::sin(r));
+    if (rotation == 0) c = 1, s = 0;
+    double need = w - s * std::abs(scaleY) * lb.height, per = c * lb.width;
+    if (per <= 1e-12 || need < 0) return;  // no scaleX gives that width
+    scaleX = (scaleX < 0 ? -1 : 1) * need / per;
 }
 
 void DisplayObject::setHeight(double h) {
     if (std::isnan(h)) return;
     if (setOwnHeight(h)) return;
     h = std::max(0.0, h);
-    if (rotation == 0) {
-        Rectangle lb = boundsOrOrigin(*this, Matrix{});
-        if (lb.height <= 0) return;
-        scaleY = (scaleY < 0 ? -1 : 1) * h / lb.height;
-    } else {
-        double cur = height();
-        if (cur <= 0) return;
-        scaleY *= h / cur;
-    }
+    Rectangle lb = boundsOrOrigin(*this, Matrix{});
+    double r = rotation * M_PI / 180.0, c = std::abs(std::cos(r)), s = std::abs(std::sin(r));
+    if (rotation == 0) c = 1, s = 0;
+    double need = h - s * std::abs(scaleX) * lb.width, per = c * lb.height;
+    if (per <= 1e-12 || need < 0) return;
+    scaleY = (scaleY < 0 ? -1 : 1) * need / per;
 }
 
 void DisplayObject::setMask(const std::shared_ptr<DisplayObject>& m) {

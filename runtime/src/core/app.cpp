@@ -1,0 +1,414 @@
+// The program: flags, settings, profile, library, backend and the main loop.
+#include "rt/app.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "rt/audio.h"
+#include "rt/bitmap.h"
+#include "rt/library.h"
+#include "rt/platform.h"
+#include "rt/render.h"
+#include "rt/time.h"
+
+namespace rt {
+
+namespace {
+
+constexpr const char* kDefaultApiHost = "https://api.example-cafe.jp";
+constexpr const char* kDefaultPushHost = "https://push.example-cafe.jp";
+
+const char* kHelp =
+    "Usage: cafe [flags]\n"
+    "  --help                 this list\n"
+    "  --settings FILE        the settings file (JSON; default ~/.config/cafe/settings.json when present)\n"
+    "  --api-host URL         API host with its scheme (setting api.host; default https://api.example-cafe.jp)\n"
+    "  --push-host URL        push host with its scheme (setting push.host)\n"
+    "  --fps N                stage frame rate (setting stage.fps; default 30)\n"
+    "  --profile FILE         device profile (JSON; setting device.profile; default: Linux desktop)\n"
+    "  --storage DIR          storage folder (setting dirs.storage; default $XDG_DATA_HOME/cafe)\n"
+    "  --headless             no window: offscreen drawing, virtual clock (setting app.headless)\n"
+    "  --frames N             after N frames: deactivate, exiting, exit 0\n"
+    "  --screenshot FILE@N    PNG of frame N (repeatable)\n"
+    "  --script FILE          timed pointer and key input, one event a line\n"
+    "  --seed N               seed of the random source (setting random.seed)\n"
+    "  --log-level LEVEL      debug, info, warning, error or off (setting log.level; default off)\n";
+
+struct Shot {
+    std::string file;
+    uint64_t frame;
+};
+
+struct Options {
+    std::string settingsFile;
+    std::map<std::string, std::string> overrides;  // flags that land in the settings
+    int64_t frames = -1;
+    std::vector<Shot> shots;
+    std::string script;
+    bool help = false;
+};
+
+bool parseUint(const std::string& s, uint64_t& out) {
+    if (s.empty() || s.size() > 18) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    out = std::stoull(s);
+    return true;
+}
+
+bool validHost(const std::string& url) {
+    for (const char* scheme : {"https://", "http://"}) {
+        std::string sc = scheme;
+        if (url.rfind(sc, 0) == 0 && url.size() > sc.size() && url.find_first_of(" \t\r\n") == std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// Throws std::invalid_argument with the message to show.
+Options parseFlags(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i], val;
+        bool hasVal = false;
+        if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            val = a.substr(eq + 1);
+            a = a.substr(0, eq);
+            hasVal = true;
+        }
+        auto value = [&]() -> std::string {
+            if (hasVal) return val;
+            if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--settings") {
+            o.settingsFile = value();
+        } else if (a == "--api-host" || a == "--push-host") {
+            std::string v = value();
+            if (!validHost(v)) throw std::invalid_argument(a + " needs a URL with its scheme (https://host), got \"" + v + "\"");
+            o.overrides[a == "--api-host" ? "api.host" : "push.host"] = v;
+        } else if (a == "--fps") {
+            std::string v = value();
+            uint64_t n;
+            if (!parseUint(v, n) || n < 1 || n > 240) throw std::invalid_argument("--fps needs a whole number from 1 to 240, got \"" + v + "\"");
+            o.overrides["stage.fps"] = v;
+        } else if (a == "--profile") {
+            o.overrides["device.profile"] = value();
+        } else if (a == "--storage") {
+            o.overrides["dirs.storage"] = value();
+        } else if (a == "--headless") {
+            o.overrides["app.headless"] = "true";
+        } else if (a == "--frames") {
+            std::string v = value();
+            uint64_t n;
+            if (!parseUint(v, n) || n < 1) throw std::invalid_argument("--frames needs a whole number above 0, got \"" + v + "\"");
+            o.frames = static_cast<int64_t>(n);
+        } else if (a == "--screenshot") {
+            std::string v = value();
+            auto at = v.rfind('@');
+            uint64_t n;
+            if (at == std::string::npos || at == 0 || !parseUint(v.substr(at + 1), n) || n < 1)
+                throw std::invalid_argument("--screenshot needs FILE@FRAME (frame from 1), got \"" + v + "\"");
+            o.shots.push_back({v.substr(0, at), n});
+        } else if (a == "--script") {
+            o.script = value();
+        } else if (a == "--seed") {
+            std::string v = value();
+            uint64_t n;
+            if (!parseUint(v, n)) throw std::invalid_argument("--seed needs a whole number, got \"" + v + "\"");
+            o.overrides["random.seed"] = v;
+        } else if (a == "--log-level") {
+            std::string v = value();
+            LogLevel l;
+            if (!log::parseLevel(v, l)) throw std::invalid_argument("--log-level needs debug, info, warning, error or off, got \"" + v + "\"");
+            o.overrides["log.level"] = v;
+        } else {
+            throw std::invalid_argument("unknown flag " + a + " (see --help)");
+        }
+    }
+    return o;
+}
+
+std::string defaultSettingsFile() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    std::string base = xdg && *xdg ? xdg : std::string(home && *home ? home : ".") + "/.config";
+    std::string f = base + "/cafe/settings.json";
+    std::error_code ec;
+    return std::filesystem::exists(f, ec) ? f : std::string();
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("script " + path + ": cannot be read");
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+bool keyCodeByName(const std::string& name, uint32_t& code) {
+    if (name == "back" || name == "escape") code = Keyboard::BACK;
+    else if (name == "enter") code = Keyboard::ENTER;
+    else if (name == "space") code = Keyboard::SPACE;
+    else if (name == "menu") code = Keyboard::MENU;
+    else if (name == "backspace") code = 8;
+    else if (uint64_t n; parseUint(name, n) && n <= 0xFFFFFFFFull) code = static_cast<uint32_t>(n);
+    else if (name.size() == 1 && static_cast<unsigned char>(name[0]) > 32 && static_cast<unsigned char>(name[0]) < 127)
+        code = static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(name[0])));
+    else return false;
+    return true;
+}
+
+std::vector<ScriptEvent> parseInputScript(const std::string& text, const std::string& name) {
+    std::vector<ScriptEvent> out;
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    uint64_t lastFrame = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        auto fail = [&](const std::string& why) {
+            throw std::runtime_error(name + ": line " + std::to_string(lineNo) + ": " + why);
+        };
+        auto hash = line.find('#');
+        std::string body = hash == std::string::npos ? line : line.substr(0, hash);
+        std::istringstream ls(body);
+        std::string frameText, verb;
+        if (!(ls >> frameText)) continue;  // blank or comment
+        uint64_t frame;
+        if (!parseUint(frameText, frame) || frame < 1) fail("\"" + frameText + "\" is not a frame number (from 1)");
+        if (frame < lastFrame) fail("frame " + std::to_string(frame) + " comes before frame " + std::to_string(lastFrame));
+        lastFrame = frame;
+        if (!(ls >> verb)) fail("an event is missing after the frame number");
+        ScriptEvent se;
+        se.frame = frame;
+        auto coords = [&] {
+            double x, y;
+            if (!(ls >> x >> y)) fail("\"" + verb + "\" needs x and y");
+            se.event.x = x;
+            se.event.y = y;
+            se.stageUnits = true;
+        };
+        if (verb == "down") {
+            se.event.kind = InputEvent::PointerDown;
+            coords();
+        } else if (verb == "up") {
+            se.event.kind = InputEvent::PointerUp;
+            coords();
+        } else if (verb == "move") {
+            se.event.kind = InputEvent::PointerMove;
+            coords();
+        } else if (verb == "leave") {
+            se.event.kind = InputEvent::PointerLeave;
+        } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
+            std::string k;
+            uint32_t code;
+            if (!(ls >> k)) fail("\"" + verb + "\" needs a key name or code");
+            if (!keyCodeByName(k, code)) fail("unknown key \"" + k + "\"");
+            se.event.keyCode = code;
+            se.event.kind = verb == "keyup" ? InputEvent::KeyUp : InputEvent::KeyDown;
+            out.push_back(se);
+            if (verb == "key") {  // a press: down and up
+                se.event.kind = InputEvent::KeyUp;
+                out.push_back(se);
+            }
+            std::string extra;
+            if (ls >> extra) fail("unexpected \"" + extra + "\"");
+            continue;
+        } else if (verb == "text") {
+            std::string rest;
+            std::getline(ls, rest);
+            auto b = rest.find_first_not_of(" \t");
+            if (b == std::string::npos) fail("\"text\" needs the text to type");
+            se.event.kind = InputEvent::Text;
+            se.event.text = rest.substr(b);
+            out.push_back(se);
+            continue;
+        } else if (verb == "activate") {
+            se.event.kind = InputEvent::Activate;
+        } else if (verb == "deactivate") {
+            se.event.kind = InputEvent::Deactivate;
+        } else if (verb == "close") {
+            se.event.kind = InputEvent::Close;
+        } else {
+            fail("unknown event \"" + verb + "\" (down, up, move, leave, key, keydown, keyup, text, activate, deactivate, close)");
+        }
+        std::string extra;
+        if (ls >> extra) fail("unexpected \"" + extra + "\"");
+        out.push_back(se);
+    }
+    return out;
+}
+
+int runApp(int argc, char** argv, std::function<void()> startGame) {
+    Options opt;
+    try {
+        opt = parseFlags(argc, argv);
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "cafe: %s\n", e.what());
+        return 2;
+    }
+    if (opt.help) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+
+    auto& settings = Settings::instance();
+    std::vector<ScriptEvent> script;
+    try {
+        std::string file = opt.settingsFile.empty() ? defaultSettingsFile() : opt.settingsFile;
+        if (!file.empty()) settings.loadFile(file);
+        for (auto& [k, v] : opt.overrides) settings.set(k, v);
+        if (!opt.script.empty()) script = parseInputScript(readText(opt.script), "script " + opt.script);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cafe: %s\n", e.what());
+        return 2;
+    }
+    if (!settings.has("api.host")) settings.set("api.host", kDefaultApiHost);
+    if (!settings.has("push.host")) settings.set("push.host", kDefaultPushHost);
+    for (const char* k : {"api.host", "push.host"})
+        if (!validHost(settings.get(k))) {
+            std::fprintf(stderr, "cafe: setting %s must be a URL with its scheme, got \"%s\"\n", k, settings.get(k).c_str());
+            return 2;
+        }
+
+    LogLevel level = LogLevel::Off;
+    if (settings.has("log.level") && !log::parseLevel(settings.get("log.level"), level)) {
+        std::fprintf(stderr, "cafe: setting log.level must be debug, info, warning, error or off\n");
+        return 2;
+    }
+    log::setLevel(level);
+
+    const bool headless = settings.getBool("app.headless", false);
+    sys::setHeadless(headless);
+    clock::setVirtual(headless);
+    if (headless && settings.has("clock.start")) clock::setWallStart(settings.getInt("clock.start", 0));
+    if (settings.has("random.seed"))
+        random::seed(static_cast<uint64_t>(settings.getInt("random.seed", 1)));
+    else
+        random::seed(headless ? 1 : std::random_device{}());  // headless runs repeat exactly
+
+    if (settings.has("dirs.install")) sys::setInstallDir(settings.get("dirs.install"));
+    if (settings.has("dirs.storage")) sys::setStorageDir(settings.get("dirs.storage"));
+    if (settings.has("dirs.generated")) sys::setGeneratedDir(settings.get("dirs.generated"));
+    {
+        std::error_code ec;
+        std::filesystem::create_directories(sys::storageDir(), ec);
+        if (ec) {
+            std::fprintf(stderr, "cafe: cannot create the storage folder %s: %s\n", sys::storageDir().c_str(), ec.message().c_str());
+            return 1;
+        }
+    }
+
+    std::unique_ptr<Backend> backend;
+    auto& player = Player::instance();
+    Stage& stage = player.stage();
+    try {
+        if (settings.has("device.profile")) DeviceProfile::load(settings.get("device.profile"));
+        double fps = settings.getDouble("stage.fps", 30);
+        if (!(fps >= 1 && fps <= 240)) throw std::runtime_error("setting stage.fps must be from 1 to 240");
+        stage.setFrameRate(fps);
+        stage.stageWidth = 640;
+        stage.stageHeight = 1120;
+        stage.scaleMode = StageScaleMode::ShowAll;
+
+        audio::init(headless);
+        std::string gen = sys::generatedDir();
+        std::error_code ec;
+        if (std::filesystem::exists(gen + "/sounds/manifest.json", ec)) audio::loadManifest(gen + "/sounds/manifest.json");
+        if (std::filesystem::exists(gen + "/bitmaps/manifest.json", ec)) loadBitmapManifest(gen + "/bitmaps/manifest.json");
+        std::string libDir = sys::installDir() + "/assets/library";
+        if (std::filesystem::is_directory(libDir, ec)) Library::instance().loadFolder(libDir);
+        for (auto& p : Library::instance().check()) log::write(LogLevel::Warning, "Library", "check() @ " + p);
+
+        Backend::Options bo;
+        bo.headless = headless;
+        bo.width = DeviceProfile::current().screenWidth;
+        bo.height = DeviceProfile::current().screenHeight;
+        bo.title = "cafe";
+        backend = Backend::create(bo);
+        stage.fullScreenWidth = backend->width() > 0 ? backend->width() : bo.width;
+        stage.fullScreenHeight = backend->height() > 0 ? backend->height() : bo.height;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cafe: %s\n", e.what());
+        audio::shutdown();
+        return 1;
+    }
+
+    player.renderHook = [&] { backend->renderFrame(stage); };
+    bool shotFailed = false;
+
+    try {
+        if (startGame) {
+            startGame();
+        } else if (auto demo = Library::instance().create("RuntimeFixture")) {
+            demo->x = 320;
+            demo->y = 560;
+            stage.addChild(demo);
+        } else {
+            log::write(LogLevel::Error, "app", "runApp() @ no game and no \"RuntimeFixture\" clip to show");
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cafe: start-up failed: %s\n", e.what());
+        backend.reset();
+        audio::shutdown();
+        return 1;
+    }
+
+    size_t next = 0;
+    auto frameStart = std::chrono::steady_clock::now();
+    while (!player.exitRequested()) {
+        if (!headless) {
+            backend->pollEvents(player);
+            if (player.exitRequested()) break;
+            // The window may have been resized.
+            if (backend->width() > 0) stage.fullScreenWidth = backend->width();
+            if (backend->height() > 0) stage.fullScreenHeight = backend->height();
+        }
+        const uint64_t tickNo = player.tickCount() + 1;
+        for (; next < script.size() && script[next].frame <= tickNo; ++next) {
+            InputEvent e = script[next].event;
+            if (script[next].stageUnits) {
+                Point d = stage.stageToDevice().apply(e.x, e.y);
+                e.x = d.x;
+                e.y = d.y;
+            }
+            player.queueInput(e);
+        }
+        player.tick();
+        for (auto& s : opt.shots)
+            if (s.frame == player.tickCount() && !backend->screenshot(s.file)) {
+                std::fprintf(stderr, "cafe: cannot write the screenshot %s\n", s.file.c_str());
+                shotFailed = true;
+            }
+        if (opt.frames > 0 && player.tickCount() >= static_cast<uint64_t>(opt.frames)) player.closeApp(0);
+        if (!headless) {
+            // Pace the ticks at the stage rate (ticks go on while suspended, for timers and completions).
+            auto period = std::chrono::duration<double, std::milli>(1000.0 / stage.tickRate());
+            auto due = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
+            auto now = std::chrono::steady_clock::now();
+            if (due > now) std::this_thread::sleep_until(due);
+            frameStart = due > now ? due : now;
+        }
+    }
+    int code = player.exitCode();
+    player.renderHook = nullptr;
+    backend.reset();
+    audio::shutdown();
+    if (shotFailed && code == 0) code = 1;
+    return code;
+}
+
+}  // namespace rt
