@@ -47,6 +47,10 @@ const Info& info() {
         i.os = "android";
     } else if (desc.find("Windows") != std::string::npos) {
         i.os = "windows";
+    } else if (prof.platform == "ios" || prof.platform == "android" || prof.platform == "windows") {
+        // A profile whose texts name no system still says which one it stands for.
+        i.os = prof.platform;
+        i.ipad = i.os == "ios" && desc.find("iPadOS") != std::string::npos;
     } else {
         i.os = "other";
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Which platform the game runs on, the OS version, and comparison of dotted version numbers. Worked out
-// from the runtime's device profile at first use and kept for the run.
+// from the runtime's device profile at first use and kept for the run: the manufacturer text naming "iOS" or
+// "Android", else the OS description naming "Windows", else the profile's platform field.
 #include <string>
 
 namespace game {
