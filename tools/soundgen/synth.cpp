@@ -325,8 +325,8 @@ Buf voice(Inst inst, double midi, double len, float vel, Rng& rng) {
                           sh ? 4.5 : 5.0, sh ? 0.006 : 0.0035, sh ? 0.25 : 0.15, sh ? -0.7 : 0.0, sh ? 0.12 : 0.0);
             Buf breath(b.size());
             for (float& s : breath) s = rng.next();
-            bandpass(breath, hz * 2, sh ? 1.5 : 3.0);
-            mixAt(b, breath, 0, sh ? 0.35f : 0.15f);
+            bandpass(breath, hz * 2, sh ? 2.5 : 3.0);
+            mixAt(b, breath, 0, sh ? 0.2f : 0.15f);
             attackRelease(b, sh ? 0.1 : 0.05, len, sh ? 0.2 : 0.12);
             break;
         }
