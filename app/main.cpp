@@ -1,5 +1,5 @@
-// The program `cafe`. Until the game's root object is plugged in here, the runtime shows its demo clip:
-//   return rt::runApp(argc, argv, [] { game::start(); });
+// The program `cafe`: the runtime's start-up and main loop with the game's root object on the stage.
+#include "Main.h"
 #include "rt/app.h"
 
-int main(int argc, char** argv) { return rt::runApp(argc, argv, nullptr); }
+int main(int argc, char** argv) { return rt::runApp(argc, argv, [] { game::start(); }); }

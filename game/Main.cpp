@@ -53,6 +53,8 @@ Main::Main() {
 
 Main::~Main() = default;
 
+void start() { Main::launch(rt::Player::instance().stage()); }
+
 std::shared_ptr<Main> Main::launch(rt::DisplayObjectContainer& stage) {
     auto m = std::make_shared<Main>();
     stage.addChild(m);

@@ -103,4 +103,7 @@ private:
     static std::shared_ptr<Main>& instanceSlot();
 };
 
+// The game's entry for the program: builds the root object on the stage and runs its start-up.
+void start();
+
 }  // namespace game

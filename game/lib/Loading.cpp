@@ -11,7 +11,7 @@ std::shared_ptr<Loading> Loading::create() {
     auto& lib = rt::Library::instance();
     lib.registerClass<Loading>(SYMBOL);
     std::shared_ptr<Loading> cover;
-    if (lib.has(SYMBOL)) cover = lib.createAs<Loading>(SYMBOL);
+    if (lib.findSymbol(SYMBOL)) cover = lib.createAs<Loading>(SYMBOL);
     if (!cover) {
         FrameLog::error("Loading", "create() @ the library has no cover clip \"Loading\"; using a bare cover");
         cover = std::make_shared<Loading>();

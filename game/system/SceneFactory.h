@@ -13,7 +13,7 @@ std::shared_ptr<T> createSceneFromLibrary(const std::string& symbol) {
     auto& lib = rt::Library::instance();
     lib.registerClass<T>(symbol);
     std::shared_ptr<T> scene;
-    if (lib.has(symbol)) scene = lib.createAs<T>(symbol);
+    if (lib.findSymbol(symbol)) scene = lib.createAs<T>(symbol);
     if (!scene) {
         FrameLog::error("SceneController", "createScene() @ the library has no clip \"" + symbol + "\"; the scene is bare");
         scene = std::make_shared<T>();
