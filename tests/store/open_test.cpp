@@ -121,7 +121,15 @@ TEST_F(Open, ADamagedSaveNewerThanItsBackupShowsTheSaveDataPageAndTheButtonResto
     ASSERT_TRUE(page.buttonVisible());
     EXPECT_EQ(page.buttonText(), "バックアップデータを使う");
 
-    page.pressButton();
+    // A tap on the button.
+    auto b = page.button()->getBounds(nullptr);
+    double bx = b.x + b.width / 2, by = b.y + b.height / 2;
+    auto& player = rt::Player::instance();
+    rt::InputEvent down{rt::InputEvent::PointerDown, bx, by, 0, ""};
+    rt::InputEvent up{rt::InputEvent::PointerUp, bx, by, 0, ""};
+    player.queueInput(down);
+    player.queueInput(up);
+    player.tick();
     EXPECT_EQ(page.message(), "バックアップデータからの復旧に成功しました。<br>アプリを再起動してください。");
     EXPECT_FALSE(page.buttonVisible());
     EXPECT_EQ(readRows(userPath())["saved"].first, "42");
