@@ -134,6 +134,16 @@ struct Song {
     }
 };
 
+Song song(const char* name, double bpm, int bars, uint32_t seed, int beatsPerBar = 4) {
+    Song s;
+    s.name = name;
+    s.bpm = bpm;
+    s.bars = bars;
+    s.seed = seed;
+    s.beatsPerBar = beatsPerBar;
+    return s;
+}
+
 // Chord tones voiced upward from the lowest tone at or above `low`.
 std::vector<int> voicing(const Chord& c, int low, size_t count) {
     std::vector<int> out;
@@ -186,11 +196,7 @@ Buf render(const Song& s) {
 
 // track.01: a retro mantel clock. Electric piano stride, a music-box melody and the clock's tick-tock.
 Song main1() {
-    Song s;
-    s.name = "BGM_MAIN1";
-    s.bpm = 104;
-    s.bars = 8;
-    s.seed = 11;
+    Song s = song("BGM_MAIN1", 104, 8, 11);
     s.progression("Fmaj7 Dm7 Gm7 C7 Fmaj7 Am7:2 D7:2 Gm7:2 C7:2 F6");
     s.melody("A5:1 C6:.5 A5:.5 G5:1 F5:1  D5:1.5 E5:.5 F5:1 A5:1  G5:1 Bb5:.5 A5:.5 G5:1 D5:1  E5:1 G5:1 C6:2 "
              "A5:1 C6:.5 A5:.5 G5:1 F5:1  E5:1 G5:.5 E5:.5 F#5:1 A5:1  G5:1.5 A5:.5 Bb5:1 E5:1  F5:3 r:1",
@@ -213,12 +219,7 @@ Song main1() {
 
 // track.02: winter sunshine. A slow waltz for piano and celesta over strings.
 Song main2() {
-    Song s;
-    s.name = "BGM_MAIN2";
-    s.bpm = 88;
-    s.beatsPerBar = 3;
-    s.bars = 8;
-    s.seed = 22;
+    Song s = song("BGM_MAIN2", 88, 8, 22, 3);
     s.progression("D Bm Gmaj7 A F#m Bm Em7 A7");
     s.melody("F#5:2 A5:1  D6:2 C#6:1  B5:2 A5:1  E5:3  C#6:2 A5:1  F#5:2 D5:1  G5:1 B5:1 E5:1  A5:3", Inst::Piano,
              0.6f);
@@ -237,11 +238,7 @@ Song main2() {
 
 // track.03: a warm room. Bossa nova for nylon guitar, flute and shaker.
 Song main3() {
-    Song s;
-    s.name = "BGM_MAIN3";
-    s.bpm = 112;
-    s.bars = 8;
-    s.seed = 33;
+    Song s = song("BGM_MAIN3", 112, 8, 33);
     s.progression("Gmaj7 Am7 Bm7 Am7:2 D7:2 Gmaj7 E7 Am7 D7");
     s.melody("B5:1.5 A5:.5 G5:1 F#5:1  E5:1.5 G5:.5 C6:2  D6:1.5 B5:.5 A5:1 F#5:1  A5:2 r:.5 G5:.5 A5:.5 C6:.5 "
              "B5:1.5 D6:.5 B5:1 A5:1  G#5:1.5 B5:.5 E6:2  C6:1.5 A5:.5 E5:1 G5:1  F#5:2 A5:1 r:1",
@@ -272,11 +269,7 @@ Song main3() {
 
 // track.04: an unmanned station. Slow piano arpeggios in A minor under a string pad and a distant chime.
 Song main4() {
-    Song s;
-    s.name = "BGM_MAIN4";
-    s.bpm = 76;
-    s.bars = 6;
-    s.seed = 44;
+    Song s = song("BGM_MAIN4", 76, 6, 44);
     s.progression("Am Fmaj7 C G Dm7 E7");
     s.melody("E5:1.5 D5:.5 C5:1 B4:1  A4:3 C5:1  G5:1.5 E5:.5 D5:1 C5:1  B4:2 D5:2  F5:1.5 E5:.5 D5:1 C5:1  "
              "B4:2 G#4:1 B4:1",
@@ -298,11 +291,7 @@ Song main4() {
 
 // track.05: water, silence, emotion. Droplets of celesta and marimba over a slow pad.
 Song main5() {
-    Song s;
-    s.name = "BGM_MAIN5";
-    s.bpm = 80;
-    s.bars = 6;
-    s.seed = 55;
+    Song s = song("BGM_MAIN5", 80, 6, 55);
     s.progression("Emaj7 C#m7 Amaj7 Bsus4:2 B:2 Emaj7 Amaj7");
     s.melody("G#5:3 B5:1  E5:4  C#6:2 B5:1 G#5:1  F#5:4  G#5:2 B5:2  A5:2 G#5:1 F#5:1", Inst::Flute, 0.32f, 0, -1, 1.0);
     Rng pick(5);
@@ -324,11 +313,7 @@ Song main5() {
 
 // track.06: like a thousand years. Koto and shakuhachi on the yo scale over a drone and a soft taiko.
 Song main6() {
-    Song s;
-    s.name = "BGM_MAIN6";
-    s.bpm = 88;
-    s.bars = 8;
-    s.seed = 66;
+    Song s = song("BGM_MAIN6", 88, 8, 66);
     s.progression("D5 D5 G5 A5 D5 B5 G5 A5");
     s.melody("A5:2 B5:1 A5:1  G5:1 E5:1 D5:2  E5:1 G5:1 A5:2  B5:1.5 A5:.5 G5:2  A5:2 D6:1 B5:1  A5:1 G5:1 E5:2  "
              "G5:1 A5:1 B5:1 G5:1  A5:3 r:1",
@@ -352,11 +337,7 @@ Song main6() {
 
 // After a "thank you": a warm piano ballad with strings.
 Song afterThankYou() {
-    Song s;
-    s.name = "BGM_AFTER_THANKYOU";
-    s.bpm = 72;
-    s.bars = 6;
-    s.seed = 77;
+    Song s = song("BGM_AFTER_THANKYOU", 72, 6, 77);
     s.progression("C G/B Am7 Fmaj7 Dm7 G7sus4:2 G7:2");
     s.melody("E5:1 G5:1 C6:1.5 B5:.5  B5:1 A5:1 G5:2  A5:1 C6:1 E6:1.5 D6:.5  C6:2 A5:1 G5:1  F5:1 A5:1 D6:1 C6:1  "
              "B5:1.5 A5:.5 G5:1 D5:1",
@@ -375,12 +356,8 @@ Song afterThankYou() {
 
 // Next door: a light, swinging tune for clarinet, pizzicato and walking bass.
 Song nextDoor() {
-    Song s;
-    s.name = "BGM_NEXT_DOOR";
-    s.bpm = 136;
-    s.bars = 8;
+    Song s = song("BGM_NEXT_DOOR", 136, 8, 88);
     s.swing = 0.12;
-    s.seed = 88;
     s.progression("Bb6 G7 Cm7 F7 Bb6 Eb7 Cm7:2 F7:2 Bb6:2 F7:2");
     s.melody("D5:.5 F5:.5 G5:1 F5:.5 D5:.5 Bb4:1  B4:.5 D5:.5 F5:1 G5:1 r:1  Eb5:.5 G5:.5 C6:1 Bb5:.5 G5:.5 Eb5:1  "
              "F5:1.5 Eb5:.5 C5:1 A4:1  Bb4:.5 D5:.5 F5:1 D6:1 C6:1  Bb5:.5 G5:.5 Eb5:1 Db5:1 r:1  "
@@ -404,11 +381,7 @@ Song nextDoor() {
 
 // The ending: a nostalgic slow tune for strings and piano.
 Song ending() {
-    Song s;
-    s.name = "BGM_ENDING";
-    s.bpm = 66;
-    s.bars = 8;
-    s.seed = 99;
+    Song s = song("BGM_ENDING", 66, 8, 99);
     s.progression("Eb Bb/D Cm7 Ab Fm7 Bb7 Ebmaj7:2 Cm7:2 Fm7:2 Bb7:2");
     s.melody("G5:1.5 F5:.5 Eb5:1 Bb5:1  Bb5:1.5 Ab5:.5 F5:2  Eb5:1 G5:1 C6:1.5 Bb5:.5  Ab5:3 C5:1  "
              "F5:1 Ab5:1 C6:1 Eb6:1  D6:2 Bb5:1 Ab5:1  G5:1.5 Bb5:.5 Eb6:1 G5:1  F5:2 D5:1 Bb4:1",
