@@ -1,0 +1,201 @@
+// Settings, device profile, system services, the log sink, and the input-script and flag errors of the
+// program.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "helpers.h"
+#include "rt/app.h"
+
+using namespace rt;
+using rtt::RuntimeTest;
+
+namespace {
+std::string writeTemp(const std::string& name, const std::string& text) {
+    auto dir = std::filesystem::path(::testing::TempDir()) / "rt_platform_test";
+    std::filesystem::create_directories(dir);
+    auto p = dir / name;
+    std::ofstream(p) << text;
+    return p.string();
+}
+std::string errorOf(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "";
+}
+}  // namespace
+
+class Platform : public RuntimeTest {};
+
+TEST_F(Platform, SettingsFileFlattensToDottedKeysAndFlagsGoOverIt) {
+    auto& s = Settings::instance();
+    s.loadFile(writeTemp("s.json", R"({"api": {"host": "https://a.example"}, "stage.fps": 24, "audio": {"on": true}, "ratio": 0.5})"));
+    EXPECT_EQ(s.get("api.host"), "https://a.example");
+    EXPECT_EQ(s.getInt("stage.fps"), 24);
+    EXPECT_TRUE(s.getBool("audio.on"));
+    EXPECT_DOUBLE_EQ(s.getDouble("ratio"), 0.5);
+    s.set("stage.fps", "30");  // a flag
+    EXPECT_EQ(s.getInt("stage.fps"), 30);
+    s.set("stage.fps", "thirty");
+    EXPECT_EQ(s.getInt("stage.fps", 7), 7);  // unreadable: the default
+    EXPECT_EQ(s.get("missing", "def"), "def");
+    EXPECT_FALSE(s.has("missing"));
+}
+
+TEST_F(Platform, AMalformedSettingsFileIsOneMessageNamingFileAndPlace) {
+    std::string path = writeTemp("broken.json", "{\n  \"api\": {\n    \"host\": \"x\",,\n  }\n}\n");
+    std::string err = errorOf([&] { Settings::instance().loadFile(path); });
+    EXPECT_NE(err.find(path), std::string::npos) << err;
+    EXPECT_NE(err.find("line 3"), std::string::npos) << err;
+    EXPECT_NE(errorOf([] { Settings::instance().loadFile("/nonexistent/settings.json"); }).find("cannot be read"), std::string::npos);
+    EXPECT_NE(errorOf([&] { Settings::instance().loadFile(writeTemp("list.json", "[1, 2]")); }).find("top level"), std::string::npos);
+}
+
+TEST_F(Platform, DeviceProfileLoadsAndNamesBadFields) {
+    EXPECT_EQ(DeviceProfile::current().platform, "desktop");
+    DeviceProfile::load(writeTemp("phone.json", R"({"platform": "android", "os": "Android 13", "osVersion": "13",
+        "manufacturer": "Maker", "screenWidth": 1080, "screenHeight": 2340, "dpi": 420, "tablet": false})"));
+    EXPECT_EQ(DeviceProfile::current().platform, "android");
+    EXPECT_EQ(DeviceProfile::current().screenHeight, 2340);
+    EXPECT_NE(DeviceProfile::current().descriptor.find("<versionNumber>"), std::string::npos);
+    struct Case {
+        const char* json;
+        const char* field;
+    } cases[] = {
+        {R"({"platform": "beos"})", "\"platform\""},
+        {R"({"dpi": "high"})", "\"dpi\""},
+        {R"({"tablet": 1})", "\"tablet\""},
+        {R"({"screenWidht": 5})", "\"screenWidht\""},
+        {R"({"descriptorFile": "no-such-file.xml"})", "\"descriptorFile\""},
+    };
+    for (auto& c : cases) {
+        std::string p = writeTemp("bad_profile.json", c.json);
+        std::string err = errorOf([&] { DeviceProfile::load(p); });
+        EXPECT_NE(err.find(p), std::string::npos) << err;
+        EXPECT_NE(err.find(std::string("field ") + c.field), std::string::npos) << err;
+    }
+    EXPECT_EQ(DeviceProfile::current().platform, "android") << "a bad profile leaves the current one";
+    DeviceProfile::current() = DeviceProfile{};
+    DeviceProfile::current().descriptor = DeviceProfile::defaultDescriptor();
+}
+
+TEST_F(Platform, OpenUrlIsRecordedHeadlessAndOnlyWebLinksAreOpened) {
+    sys::openURL("https://api.example-cafe.jp/api_v1/review.php");
+    sys::openURL("file:///etc/passwd");
+    sys::openURL("javascript:alert(1)");
+    sys::openURL("https://x.example/\nrm");
+    ASSERT_EQ(sys::openedURLs().size(), 1u);
+    EXPECT_EQ(sys::openedURLs()[0], "https://api.example-cafe.jp/api_v1/review.php");
+    EXPECT_TRUE(logged("refused"));
+}
+
+TEST_F(Platform, ClipboardAndDesktopNoOps) {
+    sys::setClipboard("ABC-123");
+    EXPECT_EQ(sys::clipboard(), "ABC-123");
+    sys::setKeepAwake(true);
+    sys::setAmbientAudio(true);
+    EXPECT_TRUE(sys::keepAwake());
+    EXPECT_TRUE(sys::ambientAudio());
+}
+
+TEST_F(Platform, StorageFolderDefaultsToXdgDataHomeAndSettingsOverride) {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", "/tmp/xdg-test", 1);
+    sys::setStorageDir("");
+    EXPECT_EQ(sys::storageDir(), "/tmp/xdg-test/cafe");
+    sys::setStorageDir("/tmp/elsewhere");
+    EXPECT_EQ(sys::storageDir(), "/tmp/elsewhere");
+    sys::setStorageDir("");
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    EXPECT_FALSE(sys::installDir().empty());
+    EXPECT_FALSE(sys::generatedDir().empty());
+}
+
+TEST_F(Platform, LogLinesGoToStderrAtOrAboveTheLevel) {
+    log::setCapture(false);
+    log::setLevel(LogLevel::Warning);
+    testing::internal::CaptureStderr();
+    log::write(LogLevel::Info, "SceneController", "toScene() @ quiet");
+    log::write(LogLevel::Error, "SceneController", "toScene() @ loud");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "SceneController: toScene() @ loud\n");
+    log::setLevel(LogLevel::Off);  // the default: nothing at all
+    testing::internal::CaptureStderr();
+    log::write(LogLevel::Error, "X", "y() @ z");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    LogLevel l;
+    EXPECT_TRUE(log::parseLevel("debug", l));
+    EXPECT_EQ(l, LogLevel::Debug);
+    EXPECT_FALSE(log::parseLevel("verbose", l));
+}
+
+TEST_F(Platform, InputScriptsParseAndBadLinesNameTheirNumber) {
+    auto ev = parseInputScript("# taps\n12 down 320 560\n14 up 320 560\n\n20 key back\n21 text お茶\n30 close\n", "s");
+    ASSERT_EQ(ev.size(), 6u);
+    EXPECT_EQ(ev[0].frame, 12u);
+    EXPECT_EQ(ev[0].event.kind, InputEvent::PointerDown);
+    EXPECT_DOUBLE_EQ(ev[0].event.y, 560);
+    EXPECT_TRUE(ev[0].stageUnits);
+    EXPECT_EQ(ev[2].event.kind, InputEvent::KeyDown);
+    EXPECT_EQ(ev[2].event.keyCode, Keyboard::BACK);
+    EXPECT_EQ(ev[3].event.kind, InputEvent::KeyUp);
+    EXPECT_EQ(ev[4].event.text, "お茶");
+    EXPECT_EQ(ev[5].event.kind, InputEvent::Close);
+    struct Case {
+        const char* text;
+        const char* where;
+    } bad[] = {
+        {"1 down 3 4\nx down 1 2\n", "s: line 2:"},
+        {"5 tap 1 2\n", "s: line 1: unknown event"},
+        {"5 down 1\n", "s: line 1: \"down\" needs x and y"},
+        {"5 key\n", "s: line 1:"},
+        {"5 key hyper\n", "s: line 1: unknown key"},
+        {"9 up 1 2\n3 down 1 2\n", "s: line 2: frame 3 comes before frame 9"},
+        {"0 down 1 2\n", "s: line 1:"},
+        {"5 down 1 2 3\n", "s: line 1: unexpected"},
+    };
+    for (auto& c : bad) {
+        std::string err = errorOf([&] { parseInputScript(c.text, "s"); });
+        EXPECT_NE(err.find(c.where), std::string::npos) << c.text << " -> " << err;
+    }
+}
+
+TEST_F(Platform, BadFlagsStopTheProgramBeforeAnythingStarts) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--fps", "0"}, "--fps"},
+        {{"--api-host", "api.example.jp"}, "scheme"},
+        {{"--frames"}, "needs a value"},
+        {{"--screenshot", "shot.png"}, "FILE@FRAME"},
+        {{"--log-level", "loud"}, "--log-level"},
+        {{"--bogus"}, "unknown flag"},
+        {{"--script", "/nonexistent/script.txt"}, "cannot be read"},
+        {{"--settings", "/nonexistent/s.json"}, "cannot be read"},
+    };
+    for (auto& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("cafe")};
+        for (auto& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+        testing::internal::CaptureStderr();
+        int rc = runApp(static_cast<int>(argv.size()), argv.data(), nullptr);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rc, 2) << c.args[0];
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+    std::string bad = writeTemp("bad_script.txt", "1 down 1 2\n2 wobble\n");
+    std::vector<std::string> args{"cafe", "--headless", "--script", bad};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runApp(static_cast<int>(argv.size()), argv.data(), nullptr), 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("line 2"), std::string::npos);
+}
