@@ -217,6 +217,8 @@ TEST_F(Audio, ManifestErrorsNameTheSound) {
 // The SDL device (the dummy driver in tests): the mixer runs on its own thread and positions are interpolated
 // between its buffers.
 TEST(AudioDevice, PositionMovesInSmallStepsBetweenDeviceBuffers) {
+    // SDL's silent driver, whatever the environment holds (ctest drops all but the first variable it is given).
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     Player::instance().reset();
     TempDir dir;
     ASSERT_TRUE(writeWav(dir / "long.wav", 22050, 1, tone(22050, 3000, 441, 0.3)));
