@@ -1,3 +1,7 @@
+// GCC 12 reports false maybe-uninitialized warnings inside <regex>'s pattern compiler in sanitizer builds.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include "Tables.h"
 
 #include <algorithm>

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 
 #include "SoundNames.h"
@@ -35,6 +34,10 @@ constexpr int kFirstYear = Tables::BASE_YEAR;
 constexpr int kLastYear = Tables::LAST_YEAR;
 const char* const kNarrator = "\xE3\x80\x80";  // one full-width space
 
+bool allDigits(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 struct Tag {
     bool valid = false;
     bool op = false;
@@ -49,13 +52,17 @@ Tag parseTag(const std::string& s) {
         t.valid = t.op = true;
         return t;
     }
-    static const std::regex re("^([0-9]{4})_(0|[1-9][0-9]?)(_sub)?$");
-    std::smatch m;
-    if (!std::regex_match(s, m, re)) return t;
+    // YYYY_N or YYYY_N_sub, N without a leading zero.
+    std::string rest = s;
+    bool sub = rest.size() > 4 && rest.compare(rest.size() - 4, 4, "_sub") == 0;
+    if (sub) rest.resize(rest.size() - 4);
+    if (rest.size() < 6 || rest.size() > 7 || rest[4] != '_' || !allDigits(rest.substr(0, 4)) ||
+        !allDigits(rest.substr(5)) || (rest.size() == 7 && rest[5] == '0'))
+        return t;
     t.valid = true;
-    t.year = std::stoi(m[1]);
-    t.n = std::stoi(m[2]);
-    t.sub = m[3].matched;
+    t.year = std::stoi(rest.substr(0, 4));
+    t.n = std::stoi(rest.substr(5));
+    t.sub = sub;
     return t;
 }
 
@@ -69,9 +76,15 @@ bool storyLess(const Tag& a, const Tag& b) {
 
 std::string chapterTag(int year, int n) { return std::to_string(year) + "_" + std::to_string(n); }
 
+// A decimal integer as the game compares keys: no sign but "-", no leading zero, no spaces, at most 9 digits.
 bool isPlainInt(const std::string& s) {
-    static const std::regex re("^-?(0|[1-9][0-9]{0,8})$");
-    return std::regex_match(s, re);
+    std::string d = !s.empty() && s[0] == '-' ? s.substr(1) : s;
+    return allDigits(d) && d.size() <= 9 && (d.size() == 1 || d[0] != '0');
+}
+
+bool isHex6Lower(const std::string& s) {
+    return s.size() == 7 && s[0] == '#' &&
+           std::all_of(s.begin() + 1, s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 std::vector<std::string> split(const std::string& s, char sep) {
@@ -499,8 +512,9 @@ struct DataCheck::Impl {
                     break;
                 case 4: case 5: case 6: case 7: num(1, 101); break;
                 case 8: {
-                    static const std::regex re("^fade_[wb]_[0-9]+$");
-                    if (!std::regex_match(cmd, re)) err(f, line, cell, "fade command \"" + cmd + "\" must be fade_w_N or fade_b_N");
+                    bool ok = cmd.size() > 7 && cmd.compare(0, 5, "fade_") == 0 && (cmd[5] == 'w' || cmd[5] == 'b') &&
+                              cmd[6] == '_' && allDigits(cmd.substr(7));
+                    if (!ok) err(f, line, cell, "fade command \"" + cmd + "\" must be fade_w_N or fade_b_N");
                     break;
                 }
                 case 9: checkSound(f, line, cell, cmd, false); break;
@@ -603,13 +617,12 @@ struct DataCheck::Impl {
     void checkColours() {
         File& f = file(Tables::COLOR_CODE);
         if (!header(f, {"名前", "カラーコード"})) return;
-        static const std::regex re("^#[0-9a-f]{6}$");
         for (size_t r = 1; r < f.rows.size(); ++r) {
             if (!cells(f, r, 2)) continue;
             const std::string& name = f.rows[r][0];
             if (colourNames.count(name)) warn(f, f.line(r), 1, "speaker \"" + name + "\" again; the upper row wins");
             colourNames.insert(name);
-            if (!std::regex_match(f.rows[r][1], re))
+            if (!isHex6Lower(f.rows[r][1]))
                 err(f, f.line(r), 2, "colour \"" + f.rows[r][1] + "\" must be \"#\" and six lower-case hex digits");
         }
         File& s = file(Tables::SCENARIO);
@@ -663,7 +676,8 @@ struct DataCheck::Impl {
                 err(f, f.line(r), 1, "year " + std::to_string(y) + " where " + std::to_string(want) + " belongs (rows run 1982 to 2016 in order)");
                 continue;
             }
-            int max = chapters.count(y) ? *chapters[y].rbegin() : 0;
+            if (!chapters.count(y)) continue;  // the scenario check reports the year
+            int max = *chapters[y].rbegin();
             for (int ch = 1; ch <= 3; ++ch) {
                 int v;
                 if (!number(f, r, static_cast<size_t>(ch), 0, 100000, "mob count", &v) || !haveScenario) continue;
