@@ -676,11 +676,12 @@ struct DataCheck::Impl {
                 err(f, f.line(r), 1, "year " + std::to_string(y) + " where " + std::to_string(want) + " belongs (rows run 1982 to 2016 in order)");
                 continue;
             }
-            if (!chapters.count(y)) continue;  // the scenario check reports the year
-            int max = *chapters[y].rbegin();
+            // A year without chapters is reported by the scenario check.
+            bool known = haveScenario && chapters.count(y);
+            int max = known ? *chapters[y].rbegin() : 0;
             for (int ch = 1; ch <= 3; ++ch) {
                 int v;
-                if (!number(f, r, static_cast<size_t>(ch), 0, 100000, "mob count", &v) || !haveScenario) continue;
+                if (!number(f, r, static_cast<size_t>(ch), 0, 100000, "mob count", &v) || !known) continue;
                 if (ch <= max && v == 0) err(f, f.line(r), ch + 1, "chapter " + chapterTag(y, ch) + " exists, so it needs a mob count above 0");
                 if (ch > max && v != 0) warn(f, f.line(r), ch + 1, "no chapter " + chapterTag(y, ch) + ", so this count is never used (write 0)");
             }
