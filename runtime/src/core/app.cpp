@@ -339,8 +339,9 @@ int runApp(int argc, char** argv, std::function<void()> startGame) {
         bo.height = DeviceProfile::current().screenHeight;
         bo.title = "cafe";
         backend = Backend::create(bo);
-        stage.fullScreenWidth = backend->width() > 0 ? backend->width() : bo.width;
-        stage.fullScreenHeight = backend->height() > 0 ? backend->height() : bo.height;
+        // The stage's surface is the device's screen; a window shows it scaled to fit the desktop.
+        stage.fullScreenWidth = bo.width;
+        stage.fullScreenHeight = bo.height;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cafe: %s\n", e.what());
         audio::shutdown();
@@ -373,9 +374,6 @@ int runApp(int argc, char** argv, std::function<void()> startGame) {
         if (!headless) {
             backend->pollEvents(player);
             if (player.exitRequested()) break;
-            // The window may have been resized.
-            if (backend->width() > 0) stage.fullScreenWidth = backend->width();
-            if (backend->height() > 0) stage.fullScreenHeight = backend->height();
         }
         const uint64_t tickNo = player.tickCount() + 1;
         for (; next < script.size() && script[next].frame <= tickNo; ++next) {

@@ -157,6 +157,13 @@ struct InputRouter {
     double& mouseY;
     bool& pointerDown;
 
+    static void trace(const char* what, Point sp, DisplayObject* t) {
+        if (!log::enabled(LogLevel::Debug)) return;
+        std::string who = t->name.empty() ? "(unnamed)" : t->name;
+        log::write(LogLevel::Debug, "Player",
+                   std::string("input() @ ") + what + " " + std::to_string(int(sp.x)) + "," + std::to_string(int(sp.y)) + " -> " + who);
+    }
+
     DisplayObject* targetAt(Point sp) {
         DisplayObject* t = st.hitTestInput(sp.x, sp.y);
         return t ? t : &st;
@@ -264,14 +271,19 @@ struct InputRouter {
                         st.focus = std::static_pointer_cast<TextField>(keep);
                     else
                         st.focus.reset();
+                    trace("pointerDown", sp, t);
                     sendPointer(t, Ev::MOUSE_DOWN, true, sp, true);
                 } else {
                     // The finger lifts: up (and click) first, roll-outs after.
                     pointerDown = false;
                     auto pressed = im.downTarget.lock();
                     im.downTarget.reset();
+                    trace("pointerUp", sp, t);
                     sendPointer(t, Ev::MOUSE_UP, true, sp, false);
-                    if (pressed && pressed.get() == t && t->stage()) sendPointer(t, Ev::CLICK, true, sp, false);
+                    if (pressed && pressed.get() == t && t->stage()) {
+                        trace("click", sp, t);
+                        sendPointer(t, Ev::CLICK, true, sp, false);
+                    }
                     updateOver(targetAt(sp), sp);
                 }
                 break;
