@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "Tables.h"
+#include "lib/BitmapDataMaster.h"
+#include "lib/McInBmpDisposer.h"
 #include "rt/events.h"
 #include "rt/library.h"
 #include "rt/platform.h"
@@ -13,6 +15,8 @@
 #include "system/AdManager.h"
 #include "system/FrameLog.h"
 #include "system/AppConfig.h"
+#include "system/ButtonManager.h"
+#include "system/MyClickManager.h"
 #include "system/MyDB.h"
 #include "system/MySqlLite.h"
 #include "system/StorageErrorPage.h"
@@ -123,12 +127,14 @@ void Main::startUp() {
     sceneController->registScence(StoreScene::sceneClass());
     sceneController->registScence(RadioScene::sceneClass());
 
-    // 13. MyClickManager: myClickManager = std::make_shared<MyClickManager>(0) (input module).
+    // 13. The touch input manager, with press brightness 0.
+    myClickManager = std::make_shared<MyClickManager>(0);
     // 14. Pro: pro = std::make_shared<Pro>(self) (play-state module).
     // 15. SaveDataManager: saveDataManager = std::make_shared<SaveDataManager>() (play-state module).
     // 16. SoundMaster: soundMaster = std::make_shared<SoundMaster>(self); SoundDG::regist(); muteSet();
     //     initMasterVolume() (sound module).
-    // 17. BitmapDataMaster: bitmapDataMaster = std::make_shared<BitmapDataMaster>(self) (display module).
+    // 17. The bitmap cache.
+    bitmapDataMaster = std::make_shared<BitmapDataMaster>();
 
     // 18. The game constants and table lookups.
     dataTable = std::make_shared<Tables>();
@@ -145,8 +151,10 @@ void Main::startUp() {
             for (const auto& e : m->dataTable->parseAll()) FrameLog::error(NAME, "textManager() @ " + e);
     });
 
-    // 20. ButtonManager: buttonManager = std::make_shared<ButtonManager>() (input module).
-    // 21. McInBmpDisposer: mcInBmpDisposer = std::make_shared<McInBmpDisposer>() (display module).
+    // 20. The standard buttons, over the touch input manager.
+    buttonManager = std::make_shared<ButtonManager>(myClickManager);
+    // 21. The display teardown.
+    mcInBmpDisposer = std::make_shared<McInBmpDisposer>();
     // 22. SaveDataManager: saveDataManager->createSaveData() (play-state module).
 
     // 23. The install report.

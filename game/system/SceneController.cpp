@@ -11,6 +11,7 @@
 #include "system/Ad/VideoAdResult.h"
 #include "system/AdManager.h"
 #include "system/FrameLog.h"
+#include "system/MyClickManager.h"
 #include "system/MySqlLite.h"
 
 namespace game {
@@ -206,7 +207,9 @@ void SceneController::swapScenes() {
 void SceneController::deleteScene(const std::shared_ptr<IFScene>& scene, bool detach) {
     if (!scene) return;
     scene->_delete();
-    // MyClickManager: removeEventListenerAll on the scene and its descendants (input module).
+    // What is still below the deleted scene loses its touch entries, and so does the scene's own entry:
+    // no entry of a deleted scene is kept.
+    if (auto m = main_.lock(); m && m->myClickManager) m->myClickManager->removeEventListenerAll(displayOf(scene), true);
     if (detach) {
         auto d = displayOf(scene);
         if (d) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Main.h"
 #include "system/SeHook.h"
 
 namespace game {
@@ -16,8 +17,9 @@ std::function<double()>& fpsSourceRef() {
 void AnimHelperManager::setFpsSource(std::function<double()> source) { fpsSourceRef() = std::move(source); }
 
 double AnimHelperManager::fps() {
-    auto& s = fpsSourceRef();
-    return s ? s() : 24.0;
+    if (auto& s = fpsSourceRef()) return s();
+    if (auto m = Main::getInstance()) return m->fps;
+    return 24.0;
 }
 
 AnimHelperManager::AnimHelperManager()

@@ -44,8 +44,8 @@ public:
     static constexpr int CONSECUTIVE_TYPE_MAX = 7;
     static constexpr int CONSECUTIVE_MAX = 100;
 
-    // Where the engines read the stage frame rate (the root object's fps). The root object installs its
-    // source at start-up; until then 24 stands in.
+    // The stage frame rate the engines read: the root object's fps (24 before there is one). A source set
+    // here takes its place (tests drive the engines at chosen rates).
     static void setFpsSource(std::function<double()> source);
     static double fps();
 
