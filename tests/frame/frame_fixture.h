@@ -141,7 +141,7 @@ inline void freshPlayer(int fps) {
     }
     rt::log::setCapture(true);
     rt::log::clearCaptured();
-    rt::log::setLevel(rt::LogLevel::Info);
+    rt::log::setLevel(rt::LogLevel::Off);  // captured, not printed
     calls().clear();
 }
 

@@ -141,22 +141,28 @@ TEST(LoadingCover, ViewsAndNotices) {
 // on the design stage, up to 1270 high, and on a wide screen far wider than 640 (1991 at 1920 x 1080).
 TEST(LoadingCover, ArtworkHidesEveryVisibleAreaAtFramesTenAndEleven) {
     Cover c;
-    c.show();
     const rt::Rectangle visible{320 - 3000 / 2.0, 560 - 1400 / 2.0, 3000, 1400};
-    for (int frame : {10, 11}) {
-        SCOPED_TRACE(frame);
-        while (c.cover->currentFrame() < frame) ticks(1);
-        auto bg = c.cover->getChildByName("bg");
-        ASSERT_NE(bg, nullptr) << "the opaque backdrop of the cover";
-        EXPECT_TRUE(bg->visible);
-        EXPECT_DOUBLE_EQ(bg->alpha(), 1.0);
-        EXPECT_DOUBLE_EQ(c.cover->alpha(), 1.0);
-        const auto b = bg->getBounds(nullptr);
-        EXPECT_LE(b.left(), visible.left());
-        EXPECT_LE(b.top(), visible.top());
-        EXPECT_GE(b.right(), visible.right());
-        EXPECT_GE(b.bottom(), visible.bottom());
-        if (frame == 10) c.cover->keepFadeOut();
+    // Twice: the second sequence starts from the state the first fade-in left behind.
+    for (int round = 1; round <= 2; ++round) {
+        c.show();
+        for (int frame : {10, 11}) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", frame " + std::to_string(frame));
+            while (c.cover->currentFrame() < frame) ticks(1);
+            auto bg = c.cover->getChildByName("bg");
+            ASSERT_NE(bg, nullptr) << "the opaque backdrop of the cover";
+            EXPECT_TRUE(bg->visible);
+            EXPECT_DOUBLE_EQ(bg->alpha(), 1.0);
+            EXPECT_DOUBLE_EQ(c.cover->alpha(), 1.0);
+            const auto b = bg->getBounds(nullptr);
+            EXPECT_LE(b.left(), visible.left());
+            EXPECT_LE(b.top(), visible.top());
+            EXPECT_GE(b.right(), visible.right());
+            EXPECT_GE(b.bottom(), visible.bottom());
+            if (frame == 10) c.cover->keepFadeOut();
+        }
+        c.cover->startFadeIn();
+        ticks(7);
+        ASSERT_FALSE(c.cover->isShown());
     }
 }
 

@@ -1,0 +1,223 @@
+// The root object: start-up, the Back key, the band clip and the hooks' log lines.
+#include <filesystem>
+
+#include "frame_fixture.h"
+#include "scene/RadioScene.h"
+#include "scene/StoreScene.h"
+#include "scene/TitleScene.h"
+#include "system/MySqlLite.h"
+#include "system/TextManager.h"
+
+using namespace frametest;
+
+namespace {
+
+// A real start-up on a fresh player with the store in a folder of its own.
+struct Booted {
+    std::shared_ptr<game::Main> main;
+    std::string dir;
+
+    explicit Booted(int fps = 30) {
+        freshPlayer(fps);
+        dir = (std::filesystem::temp_directory_path() / ("frame_main_" + std::to_string(::getpid()))).string();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        rt::sys::setStorageDir(dir);
+        game::MySqlLite::resetForTests();
+        main = game::Main::launch(rt::Player::instance().stage());
+    }
+    ~Booted() {
+        game::Main::releaseInstance();
+        game::MySqlLite::resetForTests();
+        rt::Player::instance().reset();
+        std::filesystem::remove_all(dir);
+    }
+    game::SceneController& sc() { return *main->sceneController; }
+    void settleIn(game::SceneClassRef cls) {
+        for (int i = 0; i < 500 && sc().getStartClass() != cls; ++i) ticks(1);
+        ASSERT_EQ(sc().getStartClass(), cls);
+        for (int i = 0; i < 50 && sc().loading->isShown(); ++i) ticks(1);
+    }
+    void key(uint32_t code) {
+        rt::InputEvent e{};
+        e.kind = rt::InputEvent::KeyDown;
+        e.keyCode = code;
+        rt::Player::instance().queueInput(e);
+        ticks(1);
+    }
+    int indexOf(const std::shared_ptr<rt::DisplayObject>& o) { return main->getChildIndex(o); }
+    std::shared_ptr<rt::DisplayObject> sceneObject() {
+        return std::dynamic_pointer_cast<rt::DisplayObject>(sc().getStartScene());
+    }
+};
+
+}  // namespace
+
+TEST(MainStartUp, FieldsManagersAndTheFirstChangeToTheTitle) {
+    Booted b(60);
+    auto& m = *b.main;
+    EXPECT_EQ(game::Main::getInstance(), b.main);
+    EXPECT_EQ(m.fps, 60) << "the stage frame rate replaces 24 before anything reads it";
+    EXPECT_EQ(m.appID, 192);
+    EXPECT_EQ(m.appPrefix, "suz");
+    EXPECT_EQ(m.push_app_id, "kb-suz");
+    EXPECT_EQ(m.push_client_id, "1");
+    EXPECT_EQ(m.rebootMinutes, 15u);
+    EXPECT_EQ(m.displayHeightMax, 1270);
+    EXPECT_EQ(m.titleSceneClass, game::TitleScene::sceneClass());
+    EXPECT_NE(m.so, nullptr);
+    EXPECT_EQ(game::MySqlLite::getInstance(), m.so);
+    for (bool made : {m.adManager != nullptr, m.sceneController != nullptr, m.dataTable != nullptr,
+                      m.textManager != nullptr, m.myDB != nullptr})
+        EXPECT_TRUE(made);
+    EXPECT_EQ(m.textManager->textLoaderArr().size(), 12u);
+    for (auto cls : {game::TitleScene::sceneClass(), game::StoreScene::sceneClass(), game::RadioScene::sceneClass()})
+        EXPECT_TRUE(b.sc().isRegistered(cls));
+
+    // The first change runs on the one-time settle check (60 % within 0.1 s): at 60 fps the title starts on
+    // tick 13, then the normal check (80 % within 1 s) is back for the next change.
+    EXPECT_EQ(b.sc().use_fps_ok_per, 0.6);
+    ticks(12);
+    EXPECT_EQ(b.sc().getStartClass(), nullptr);
+    ticks(1);
+    EXPECT_EQ(b.sc().getStartClass(), game::TitleScene::sceneClass());
+    EXPECT_EQ(b.sc().onetime_fps_ok_per, 0);
+    EXPECT_EQ(countLogLines("Main: appStartCallback() @ アプリ起動。"), 1);
+    EXPECT_EQ(countLogLines("interAdCheckCallback() @ 前シーン: なし 次シーン: TitleScene"), 1);
+}
+
+TEST(MainStartUp, ASecondRootObjectStartsNothing) {
+    Booted b;
+    auto other = std::make_shared<game::Main>();
+    other->startUp();
+    EXPECT_EQ(game::Main::getInstance(), b.main);
+    EXPECT_EQ(other->sceneController, nullptr);
+    EXPECT_EQ(other->adManager, nullptr);
+}
+
+// The title's start button leads to the café; the band lies below the title and above the café.
+TEST(MainStartUp, StartButtonLeadsToTheCafeAndTheBandIsLayered) {
+    Booted b;
+    b.settleIn(game::TitleScene::sceneClass());
+    ASSERT_NE(b.main->obiMC, nullptr);
+    EXPECT_FALSE(b.main->obiMC->mouseEnabled);
+    EXPECT_LT(b.indexOf(b.main->obiMC), b.indexOf(b.sceneObject())) << "the title lies above the band";
+
+    for (auto kind : {rt::InputEvent::PointerDown, rt::InputEvent::PointerUp}) {
+        rt::InputEvent e{};
+        e.kind = kind;
+        auto p = rt::Player::instance().stage().stageToDevice().apply(320, 950);
+        e.x = p.x;
+        e.y = p.y;
+        rt::Player::instance().queueInput(e);
+        ticks(1);
+    }
+    b.settleIn(game::StoreScene::sceneClass());
+    EXPECT_GT(b.indexOf(b.main->obiMC), b.indexOf(b.sceneObject())) << "the band lies above the café";
+    const auto band = b.main->obiMC;
+    b.main->obiAdd();
+    EXPECT_EQ(b.main->obiMC, band) << "no second band";
+    EXPECT_EQ(b.indexOf(band), b.main->numChildren() - 1);
+}
+
+namespace {
+
+struct BackCase {
+    const char* name;
+    const char* scene;  // "change" (during the first change), "title", "store" or "radio"
+    bool zengamen, inter, wall;
+    const char* closed;  // the one ad call expected, or ""
+    bool toTitle;        // a change to the title starts
+};
+
+}  // namespace
+
+TEST(MainBackKey, Table) {
+    const BackCase cases[] = {
+        {"change, nothing shown", "change", false, false, false, "", false},
+        {"change, all three shown: the full-screen ad first", "change", true, true, true, "_stop_jishaZengamen", false},
+        {"change, interstitial and wall", "change", false, true, true, "_stop_interAdMC", false},
+        {"change, wall", "change", false, false, true, "_stop_jishaWall", false},
+        {"title, nothing shown", "title", false, false, false, "", false},
+        {"title, wall", "title", false, false, true, "_stop_jishaWall", false},
+        {"café, nothing shown", "store", false, false, false, "", true},
+        {"café, interstitial shown", "store", false, true, false, "_stop_interAdMC", false},
+        {"radio, nothing shown", "radio", false, false, false, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Booted b;
+        const std::string scene = c.scene;
+        if (scene == "change") {
+            ticks(3);
+        } else {
+            b.settleIn(game::TitleScene::sceneClass());
+            if (scene != "title") {
+                b.sc().toScene(scene == "store" ? game::StoreScene::sceneClass() : game::RadioScene::sceneClass());
+                b.settleIn(scene == "store" ? game::StoreScene::sceneClass() : game::RadioScene::sceneClass());
+            }
+        }
+        auto ad = std::make_shared<FakeAd>();
+        ad->dispZengamen = c.zengamen;
+        ad->dispInter = c.inter;
+        ad->dispWall = c.wall;
+        b.main->adManager = ad;
+        const auto before = b.sc().getStartClass();
+
+        b.key(rt::Keyboard::ESCAPE);
+        EXPECT_FALSE(rt::Player::instance().exitRequested()) << "Back never leaves the application";
+        std::vector<std::string> stops;
+        for (auto& l : ad->log)
+            if (l.rfind("_stop_", 0) == 0) stops.push_back(l);
+        EXPECT_EQ(stops, std::string(c.closed).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.closed});
+        if (c.toTitle) {
+            EXPECT_EQ(b.sc().getStartClass(), nullptr) << "a change has started";
+            b.settleIn(game::TitleScene::sceneClass());
+        } else {
+            EXPECT_EQ(b.sc().getStartClass(), before) << "no change";
+            EXPECT_FALSE(b.sc().isChanging() && scene != "change");
+        }
+    }
+}
+
+TEST(MainBackKey, OtherKeysChangeNothingButTheirDefaultIsSuppressed) {
+    Booted b;
+    b.settleIn(game::TitleScene::sceneClass());
+    b.sc().toScene(game::StoreScene::sceneClass());
+    b.settleIn(game::StoreScene::sceneClass());
+    rt::Event e(rt::Ev::KEY_DOWN, true);
+    e.keyCode = 'A';
+    b.main->keyDown(e);
+    EXPECT_TRUE(e.isDefaultPrevented());
+    EXPECT_EQ(b.sc().getStartClass(), game::StoreScene::sceneClass());
+    EXPECT_FALSE(b.sc().isChanging());
+}
+
+TEST(MainHooks, LogLines) {
+    freshPlayer(30);
+    auto m = std::make_shared<game::Main>();
+    m->appStartCallback();
+    m->activateCallback();
+    m->deactivateCallback();
+    m->exitCallback();
+    m->rebootCallback();
+    m->interAdStartCallback(true, "SceneChange");
+    m->interAdEndCallback(false, "Chudan");
+    EXPECT_EQ(rt::log::captured(), (std::vector<std::string>{
+                                       "Main: appStartCallback() @ アプリ起動。",
+                                       "Main: activateCallback() @ アプリ復帰。",
+                                       "Main: deactivateCallback() @ アプリ中断。",
+                                       "Main: exitCallback() @ アプリ終了。",
+                                       "Main: rebootCallback() @ ゲーム再起動。",
+                                       "Main: interAdStartCallback() @ 動画インステ開始。 区分: SceneChange",
+                                       "Main: interAdEndCallback() @ 静止インステ終了。 区分: Chudan",
+                                   }));
+    // The house-ad hooks bring hidden ads back.
+    auto ad = std::make_shared<FakeAd>();
+    m->adManager = ad;
+    m->call_zengamen_ok();
+    m->call_zengamen_ng();
+    m->call_zengamen_stop(0);
+    m->call_appJisha_stop(1);
+    EXPECT_EQ(ad->count("unHideAllAds"), 3);
+}
