@@ -186,7 +186,8 @@ void HttpRequest::get(const std::string& url, const Params& params) {
     close();
     std::string full = url;
     if (!params.empty()) {
-        full += (url.find('?') == std::string::npos) ? '?' : '&';
+        if (url.find('?') == std::string::npos) full += '?';
+        else if (full.back() != '?' && full.back() != '&') full += '&';
         full += http::buildQuery(params);
     }
     logLine(LogLevel::Debug, "get", full);
