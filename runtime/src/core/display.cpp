@@ -11,6 +11,13 @@ namespace rt {
 
 namespace {
 
+// The drawn-shape test, after the cheap rejection of a point outside the content's own bounds.
+bool selfHit(const DisplayObject& o, double lx, double ly) {
+    Rectangle b = o.selfBounds();
+    if (b.isEmpty() || lx < b.x || ly < b.y || lx > b.right() || ly > b.bottom()) return false;
+    return o.hitTestSelf(lx, ly, true);
+}
+
 // Bounds of o's content (self and children, visible or not) under the matrix m.
 bool boundsUnder(const DisplayObject& o, const Matrix& m, Rectangle& out) {
     bool any = false;
@@ -41,7 +48,7 @@ Rectangle boundsOrOrigin(const DisplayObject& o, const Matrix& m) {
 // Drawn-shape test of a subtree, visibility ignored (the hit test of code, not of the pointer).
 bool shapeUnder(const DisplayObject& o, const Matrix& m, double sx, double sy) {
     Point l = m.inverted().apply(sx, sy);
-    if (o.hitTestSelf(l.x, l.y, true)) return true;
+    if (selfHit(o, l.x, l.y)) return true;
     if (o.isContainer()) {
         for (auto& ch : static_cast<const DisplayObjectContainer&>(o).children())
             if (shapeUnder(*ch, m * ch->localMatrix(), sx, sy)) return true;
@@ -54,7 +61,7 @@ bool visibleShapeUnder(const DisplayObject& o, const Matrix& m, double sx, doubl
     if (!o.visible || o.isMaskOfOther || o.isHitAreaOfOther) return false;
     if (auto mk = o.mask(); mk && !mk->hitTestPoint(sx, sy, true)) return false;
     Point l = m.inverted().apply(sx, sy);
-    if (o.hitTestSelf(l.x, l.y, true)) return true;
+    if (selfHit(o, l.x, l.y)) return true;
     if (o.isContainer()) {
         for (auto& ch : static_cast<const DisplayObjectContainer&>(o).children())
             if (visibleShapeUnder(*ch, m * ch->localMatrix(), sx, sy)) return true;
@@ -333,7 +340,7 @@ Hit hitInput(DisplayObject& o, const Matrix& m, double sx, double sy) {
     if (auto mk = o.mask(); mk && !mk->hitTestPoint(sx, sy, true)) return {};
     if (!o.isContainer()) {
         Point l = m.inverted().apply(sx, sy);
-        if (!o.hitTestSelf(l.x, l.y, true)) return {};
+        if (!selfHit(o, l.x, l.y)) return {};
         if (!o.isInteractive()) return {true, nullptr};
         return o.mouseEnabled ? Hit{true, &o} : Hit{};  // input off: the pointer passes through
     }
@@ -356,7 +363,7 @@ Hit hitInput(DisplayObject& o, const Matrix& m, double sx, double sy) {
     }
     if (hitArea) return o.mouseEnabled ? Hit{true, &o} : Hit{};
     Point l = m.inverted().apply(sx, sy);
-    if (o.hitTestSelf(l.x, l.y, true)) return o.mouseEnabled ? Hit{true, &o} : Hit{};
+    if (selfHit(o, l.x, l.y)) return o.mouseEnabled ? Hit{true, &o} : Hit{};
     return {};
 }
 }  // namespace
