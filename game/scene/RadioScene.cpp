@@ -1,7 +1,10 @@
 #include "scene/RadioScene.h"
 
 #include "Main.h"
+#include "lib/McInBmpDisposer.h"
 #include "system/AdManager.h"
+#include "system/ButtonManager.h"
+#include "system/MyClickManager.h"
 #include "system/SceneFactory.h"
 
 namespace game {
@@ -30,13 +33,20 @@ void RadioScene::play_loop(rt::Event&) {}
 
 void RadioScene::_remove() {
     unsubscribeLoop();
-    // MyClickManager and ButtonManager: removeEventListenerAll for this scene (input module).
-    if (auto m = Main::getInstance(); m && m->adManager) m->adManager->closeAllAdsAndJisha();
+    if (auto m = Main::getInstance()) {
+        if (m->myClickManager) m->myClickManager->removeEventListenerAll(shared_from_this());
+        if (m->buttonManager) m->buttonManager->removeEventListenerAll();
+        if (m->adManager) m->adManager->closeAllAdsAndJisha();
+    }
     rt::stopAll(*this);
 }
 
 void RadioScene::_delete() {
     rt::stopAll(*this);
+    if (auto m = Main::getInstance(); m && m->mcInBmpDisposer) {
+        const auto kids = children();
+        for (const auto& child : kids) m->mcInBmpDisposer->deleteDisplayObject(child);
+    }
     removeChildren();
 }
 

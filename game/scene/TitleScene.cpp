@@ -2,7 +2,10 @@
 
 #include "Main.h"
 #include "scene/StoreScene.h"
+#include "lib/McInBmpDisposer.h"
 #include "system/AdManager.h"
+#include "system/ButtonManager.h"
+#include "system/MyClickManager.h"
 #include "system/SceneController.h"
 #include "system/SceneFactory.h"
 
@@ -38,10 +41,15 @@ void TitleScene::_start() {
 }
 
 void TitleScene::registerButtons() {
-    if (!button_start) return;
-    // ButtonManager: the start button becomes a standard button (input module); until then a plain click.
-    button_start->buttonMode = true;
-    button_start->addEventListener(rt::Ev::CLICK, "TitleScene.start", [this](rt::Event&) { notifyStartPressed = true; });
+    auto m = Main::getInstance();
+    if (!button_start || !m || !m->buttonManager) return;
+    std::weak_ptr<TitleScene> self = std::static_pointer_cast<TitleScene>(shared_from_this());
+    m->buttonManager->addEventListenerDownUp(
+        button_start,
+        [self](rt::Event&) {
+            if (auto s = self.lock()) s->notifyStartPressed = true;
+        },
+        0.9);
 }
 
 void TitleScene::play_loop(rt::Event&) {
@@ -57,15 +65,20 @@ void TitleScene::play_loop(rt::Event&) {
 
 void TitleScene::_remove() {
     unsubscribeLoop();
-    // MyClickManager and ButtonManager: removeEventListenerAll for this scene (input module).
-    if (button_start) button_start->removeEventListener(rt::Ev::CLICK, "TitleScene.start");
-    if (auto m = Main::getInstance(); m && m->adManager) m->adManager->closeAllAdsAndJisha();
+    if (auto m = Main::getInstance()) {
+        if (m->myClickManager) m->myClickManager->removeEventListenerAll(shared_from_this());
+        if (m->buttonManager) m->buttonManager->removeEventListenerAll();
+        if (m->adManager) m->adManager->closeAllAdsAndJisha();
+    }
     rt::stopAll(*this);
 }
 
 void TitleScene::_delete() {
     rt::stopAll(*this);
-    // McInBmpDisposer: deleteDisplayObject on the children (display teardown module).
+    if (auto m = Main::getInstance(); m && m->mcInBmpDisposer) {
+        const auto kids = children();
+        for (const auto& child : kids) m->mcInBmpDisposer->deleteDisplayObject(child);
+    }
     button_start = nullptr;
     removeChildren();
 }
