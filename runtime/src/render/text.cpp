@@ -118,6 +118,8 @@ struct Registry {
     std::map<std::string, std::string> registered;  // canonical key -> path
     std::map<std::string, std::string> found;       // canonical key -> path found by lookup
     std::set<std::string> warnedUnknown;
+    // Face name and the value of its setting -> the file to use (what fileFor answered).
+    std::map<std::pair<std::string, std::string>, std::string> memo;
 };
 
 Registry& registry() {
@@ -185,6 +187,8 @@ std::string lookup(const std::string& key) {
 // The file to draw a face with: unknown faces fall back to the gothic face (one log line per face).
 std::string fileFor(const std::string& face) {
     std::string key = canonical(face);
+    auto memoKey = std::pair{face, Settings::instance().get("font." + key)};
+    if (auto it = registry().memo.find(memoKey); it != registry().memo.end()) return it->second;
     std::string path = lookup(key);
     if (path.empty() && !infoFor(key)) {
         if (registry().warnedUnknown.insert(key).second)
@@ -193,6 +197,7 @@ std::string fileFor(const std::string& face) {
         path = lookup(key);
     }
     if (path.empty() || !std::filesystem::exists(path)) missing(*infoFor(key), path);
+    registry().memo[memoKey] = path;
     return path;
 }
 
@@ -299,6 +304,7 @@ const Glyph& glyph(TTF_Font* f, uint32_t cp) {
 bool registerFace(const std::string& face, const std::string& path) {
     if (path.empty() || !std::filesystem::exists(path)) return false;
     registry().registered[canonical(face)] = path;
+    registry().memo.clear();
     return true;
 }
 
@@ -575,7 +581,16 @@ void TextField::relayout() const {
     }
     L->empty = runs_.empty() || (paras.size() == 1 && paras[0].empty());
     auto runFmt = [&](int r) { return r >= 0 && r < int(runs_.size()) ? fmtOf(runs_[size_t(r)]) : base; };
-    auto fontOf = [&](const Fmt& f) { return fonts::font(f.font, f.size, f.bold); };
+    // The metrics font of each run (index runs_.size() for the default format).
+    std::vector<TTF_Font*> runFonts(runs_.size() + 1);
+    for (size_t r = 0; r <= runs_.size(); ++r) {
+        Fmt f = runFmt(int(r));
+        runFonts[r] = fonts::font(f.font, f.size, f.bold);
+    }
+    auto fontOfRun = [&](int r) { return runFonts[r >= 0 && r < int(runs_.size()) ? size_t(r) : runs_.size()]; };
+    std::vector<double> runSpacing(runs_.size() + 1, base.letterSpacing);
+    for (size_t r = 0; r < runs_.size(); ++r) runSpacing[r] = runs_[r].letterSpacing;
+    auto spacingOfRun = [&](int r) { return runSpacing[r >= 0 && r < int(runs_.size()) ? size_t(r) : runs_.size()]; };
 
     double y = 0;
     for (size_t p = 0; p < paras.size(); ++p) {
@@ -585,9 +600,8 @@ void TextField::relayout() const {
         std::vector<Layout::G> gs;
         gs.reserve(chars.size());
         for (const Ch& c : chars) {
-            Fmt f = runFmt(c.run);
             uint32_t cp = c.cp == '\t' ? ' ' : c.cp;
-            double adv = fonts::advance(fontOf(f), cp) + f.letterSpacing;
+            double adv = fonts::advance(fontOfRun(c.run), cp) + spacingOfRun(c.run);
             gs.push_back({cp, c.run, 0, adv});
         }
         // Break into lines.
@@ -624,7 +638,7 @@ void TextField::relayout() const {
                 Layout::G g = gs[i];
                 g.x = x;
                 x += g.adv;
-                if (!breakableSpace(g.cp) || !wordWrap) visibleW = x - runFmt(g.run).letterSpacing;
+                if (!breakableSpace(g.cp) || !wordWrap) visibleW = x - spacingOfRun(g.run);
                 line.glyphs.push_back(g);
             }
             line.width = std::max(0.0, visibleW);
@@ -633,7 +647,7 @@ void TextField::relayout() const {
             for (const auto& g : line.glyphs) lineRuns.push_back(g.run);
             if (lineRuns.empty()) lineRuns.push_back(paraBreakRun[p] >= 0 ? paraBreakRun[p] : (runs_.empty() ? -1 : int(runs_.size()) - 1));
             for (int r : lineRuns) {
-                TTF_Font* f = fontOf(runFmt(r));
+                TTF_Font* f = fontOfRun(r);
                 line.ascent = std::max(line.ascent, double(TTF_FontAscent(f)));
                 line.descent = std::max(line.descent, double(-TTF_FontDescent(f)));
             }
@@ -983,17 +997,27 @@ void TextField::renderSelf(RenderContext& rc) const {
         tr.look = look;
         tr.px.assign(size_t(W) * H, background ? (0xFF000000u | (backgroundColor & 0xFFFFFF)) : 0u);
         const Fmt base = fmtOf(defaultFormat_);
+        struct RunFonts {
+            TTF_Font* metrics;
+            TTF_Font* draw;
+            detail::PColor color;
+        };
+        std::vector<RunFonts> rf;
+        for (size_t r = 0; r <= runs_.size(); ++r) {
+            Fmt f = r < runs_.size() ? fmtOf(runs_[r]) : base;
+            TTF_Font* mf = fonts::font(f.font, f.size, f.bold);
+            rf.push_back({mf, scale == 1 ? mf : fonts::font(f.font, f.size, f.bold, scale),
+                          detail::premul(0xFF000000u | f.color)});
+        }
         for (const auto& line : layout_->lines) {
             double baseline = kGutter + line.y + line.ascent;
             for (const auto& g : line.glyphs) {
                 if (breakableSpace(g.cp)) continue;
-                Fmt f = g.run >= 0 && g.run < int(runs_.size()) ? fmtOf(runs_[size_t(g.run)]) : base;
-                TTF_Font* metricsFont = fonts::font(f.font, f.size, f.bold);
-                TTF_Font* drawFont = scale == 1 ? metricsFont : fonts::font(f.font, f.size, f.bold, scale);
-                const fonts::Glyph& gl = fonts::glyph(drawFont, g.cp);
+                const RunFonts& f = rf[g.run >= 0 && g.run < int(runs_.size()) ? size_t(g.run) : runs_.size()];
+                const fonts::Glyph& gl = fonts::glyph(f.draw, g.cp);
                 int ox = int(std::lround((kGutter + line.x + g.x) * scale)) + gl.dx;
-                int oy = int(std::lround((baseline - TTF_FontAscent(metricsFont)) * scale));
-                detail::PColor col = detail::premul(0xFF000000u | f.color);
+                int oy = int(std::lround((baseline - TTF_FontAscent(f.metrics)) * scale));
+                const detail::PColor& col = f.color;
                 for (int y = 0; y < gl.h; ++y) {
                     int py = oy + y;
                     if (py < 0 || py >= H) continue;
