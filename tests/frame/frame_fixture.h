@@ -187,6 +187,14 @@ struct Rig {
         sc->onetime_set_fps_ok_sec(0.1);
         sc->toScene(cls);
     }
+    // A first scene started and its cover gone; the records cleared for the change under test.
+    void startScene(game::SceneClassRef cls) {
+        firstChange(cls);
+        runUntilStarted(cls);
+        runUntilCoverGone();
+        calls().clear();
+        ad->log.clear();
+    }
     // Ticks until the started class is cls (at most limit ticks); the tick count on arrival.
     uint64_t runUntilStarted(game::SceneClassRef cls, int limit = 2000) {
         for (int i = 0; i < limit && sc->getStartClass() != cls; ++i) ticks(1);

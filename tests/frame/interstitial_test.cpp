@@ -6,15 +6,6 @@ using namespace frametest;
 
 namespace {
 
-// A started scene A with its cover gone, ready for the change under test.
-void startA(Rig& rig) {
-    rig.firstChange(probeClass("A"));
-    rig.runUntilStarted(probeClass("A"));
-    rig.runUntilCoverGone();
-    calls().clear();
-    rig.ad->log.clear();
-}
-
 int innerFrame(Rig& rig) { return rig.sc->loading->_in ? rig.sc->loading->_in->currentFrame() : 0; }
 int noticeFrame(Rig& rig) {
     auto cm = rig.sc->loading->_in ? rig.sc->loading->_in->getChild<rt::MovieClip>("cm_inter") : nullptr;
@@ -50,7 +41,7 @@ TEST(ChangeInterstitial, ReadyTest) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Rig rig(30);
-        startA(rig);
+        rig.startScene(probeClass("A"));
         rig.interWanted = true;
         c.set(*rig.ad);
         rig.sc->toScene(probeClass("B"));
@@ -81,7 +72,7 @@ TEST(ChangeInterstitial, VideoAtSceneChangeAndItsOutcomes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.result) + (c.rectReady ? " with rectangle" : ""));
         Rig rig(30);
-        startA(rig);
+        rig.startScene(probeClass("A"));
         rig.interWanted = true;
         rig.ad->readyVideo = true;
         rig.ad->readyRect = c.rectReady;
@@ -115,7 +106,7 @@ TEST(ChangeInterstitial, VideoAtSceneChangeAndItsOutcomes) {
 // 25 (30 / 1.2), at +32. The scene keeps running underneath.
 TEST(OnDemandInterstitial, StaticInterstitialBehindTheCover) {
     Rig rig(30);
-    startA(rig);
+    rig.startScene(probeClass("A"));
     rig.ad->readyRect = true;
     const uint64_t t0 = tickNo();
     rig.sc->showInterNow("KeyPersonLeft");
@@ -139,7 +130,7 @@ TEST(OnDemandInterstitial, StaticInterstitialBehindTheCover) {
 
 TEST(OnDemandInterstitial, VideoCarriesTheEventName) {
     Rig rig(30);
-    startA(rig);
+    rig.startScene(probeClass("A"));
     rig.ad->readyVideo = true;
     rig.sc->showInterNow("KeyPersonLeft");
     ticks(32);
@@ -154,7 +145,7 @@ TEST(OnDemandInterstitial, NothingReadyOrReadinessLostOrSceneChangeTakesOver) {
     {
         SCOPED_TRACE("not ready: nothing at all");
         Rig rig(30);
-        startA(rig);
+        rig.startScene(probeClass("A"));
         rig.sc->showInterNow("KeyPersonLeft");
         EXPECT_FALSE(rig.sc->loading->isShown());
         EXPECT_TRUE(rig.ad->log.empty());
@@ -162,7 +153,7 @@ TEST(OnDemandInterstitial, NothingReadyOrReadinessLostOrSceneChangeTakesOver) {
     {
         SCOPED_TRACE("ready, then not ready during the wait: the cover fades in without an interstitial");
         Rig rig(30);
-        startA(rig);
+        rig.startScene(probeClass("A"));
         rig.ad->readyRect = true;
         const uint64_t t0 = tickNo();
         rig.sc->showInterNow("KeyPersonLeft");
@@ -175,7 +166,7 @@ TEST(OnDemandInterstitial, NothingReadyOrReadinessLostOrSceneChangeTakesOver) {
     {
         SCOPED_TRACE("a scene change during the wait takes the cover over");
         Rig rig(30);
-        startA(rig);
+        rig.startScene(probeClass("A"));
         rig.ad->readyRect = true;
         rig.sc->showInterNow("KeyPersonLeft");
         ticks(3);

@@ -24,10 +24,7 @@ TEST_P(ChangeFrameCounts, SwapAtFrameTenStartAfterSettleCoverGoneSevenTicksLater
     const auto c = GetParam();
     Rig rig(c.fps);
     // A first scene is started so that the measured change has an old scene to remove and delete.
-    rig.firstChange(probeClass("A"));
-    rig.runUntilStarted(probeClass("A"));
-    rig.runUntilCoverGone();
-    calls().clear();
+    rig.startScene(probeClass("A"));
     if (c.first) {
         rig.sc->onetime_set_fps_ok_per(60);
         rig.sc->onetime_set_fps_ok_sec(0.1);
@@ -52,7 +49,7 @@ TEST_P(ChangeFrameCounts, SwapAtFrameTenStartAfterSettleCoverGoneSevenTicksLater
     EXPECT_EQ(rig.sc->getStartClass(), probeClass("B"));
 
     EXPECT_EQ(rig.runUntilCoverGone(), t0 + c.startTick + 7);
-    EXPECT_EQ(rig.ad->count("unHideAllAds"), 2) << "once per completed change";
+    EXPECT_EQ(rig.ad->count("unHideAllAds"), 1) << "once, when the cover has gone";
     // Nothing more happens afterwards.
     ticks(30);
     EXPECT_EQ(callsOf("B._start").size(), 1u);
@@ -81,10 +78,7 @@ TEST(SceneChange, FirstChangeOfTheRunCallsAppStartBeforeConstructingAndCountsNoC
 
 TEST(SceneChange, ToSceneBeforeTheNewSceneExistsKeepsTheOldSceneAndRestartsTheCover) {
     Rig rig(30);
-    rig.firstChange(probeClass("A"));
-    rig.runUntilStarted(probeClass("A"));
-    rig.runUntilCoverGone();
-    calls().clear();
+    rig.startScene(probeClass("A"));
 
     rig.sc->toScene(probeClass("B"));
     ticks(4);
@@ -104,10 +98,7 @@ TEST(SceneChange, ToSceneBeforeTheNewSceneExistsKeepsTheOldSceneAndRestartsTheCo
 
 TEST(SceneChange, ToSceneAfterTheNewSceneExistsRemovesAndDeletesItUnstarted) {
     Rig rig(30);
-    rig.firstChange(probeClass("A"));
-    rig.runUntilStarted(probeClass("A"));
-    rig.runUntilCoverGone();
-    calls().clear();
+    rig.startScene(probeClass("A"));
 
     rig.sc->toScene(probeClass("B"));
     ticks(10);  // B exists (tick 8) but waits for the settle check
@@ -127,10 +118,7 @@ TEST(SceneChange, ToSceneAfterTheNewSceneExistsRemovesAndDeletesItUnstarted) {
 // resume includes the suspension and fails, so the count starts again.
 TEST(SceneChange, SuspensionDuringTheSettleWaitCountsNothingAndRestartsTheWindow) {
     Rig rig(30);
-    rig.firstChange(probeClass("A"));
-    rig.runUntilStarted(probeClass("A"));
-    rig.runUntilCoverGone();
-    calls().clear();
+    rig.startScene(probeClass("A"));
 
     const uint64_t t0 = tickNo();
     rig.sc->toScene(probeClass("B"));
@@ -156,10 +144,7 @@ TEST(SceneChange, SuspensionDuringTheSettleWaitCountsNothingAndRestartsTheWindow
 // the swap still happens exactly once, on the first step that finds it at frame 10 or beyond.
 TEST(SceneChange, CoverPastFrameTenWhileSuspendedStillSwapsOnce) {
     Rig rig(30);
-    rig.firstChange(probeClass("A"));
-    rig.runUntilStarted(probeClass("A"));
-    rig.runUntilCoverGone();
-    calls().clear();
+    rig.startScene(probeClass("A"));
 
     rig.sc->toScene(probeClass("B"));
     ticks(5);
@@ -181,7 +166,7 @@ TEST(SceneChange, CoverPastFrameTenWhileSuspendedStillSwapsOnce) {
     EXPECT_EQ(callsOf("B.new").size(), 1u);
     EXPECT_EQ(callsOf("B._start").size(), 1u);
     EXPECT_EQ(callsOf("A._delete").size(), 1u);
-    EXPECT_EQ(rig.ad->count("unHideAllAds"), 2) << "the fade-in still ends with its callback";
+    EXPECT_EQ(rig.ad->count("unHideAllAds"), 1) << "the fade-in still ends with its callback";
 }
 
 // A machine that never reaches the share: the change finishes after a bounded hold, with a warning.
@@ -201,10 +186,7 @@ TEST(SceneChange, SettleWaitIsBounded) {
 
 TEST(SceneChange, UnregisteredClassIsRefusedBeforeAnythingChanges) {
     Rig rig(30);
-    rig.firstChange(probeClass("A"));
-    rig.runUntilStarted(probeClass("A"));
-    rig.runUntilCoverGone();
-    calls().clear();
+    rig.startScene(probeClass("A"));
 
     game::SceneClass stray{"StrayScene", [] { return std::make_shared<ProbeScene>("Stray"); }};
     try {
