@@ -137,38 +137,32 @@ void AnimHelperManager::setMoveGradually(const rt::DisplayObjectPtr& clip, doubl
     c.animStart();
 }
 
-void AnimHelperManager::setMoveXSin(const rt::DisplayObjectPtr& clip, double endPosX, double radius,
-                                    int moveXFrame, int wavelength) {
-    if (!clip || removed()) return;
+void AnimHelperManager::sinSetUp(const rt::DisplayObjectPtr& clip, double endX, double endY, double radius,
+                                 int frames, int wavelength, int mode) {
     AnimHelper& c = *posAnimHelper;
     c.setTarget(clip);
     traceName = clip->name;
     c.setStartValue(clip->x, clip->y);
-    c.setEndValue(endPosX, clip->y);
+    c.setEndValue(endX, endY);
     c.resetMoveFrameCnt();
-    c.setMoveFrameMax(moveXFrame);
+    c.setMoveFrameMax(frames);
     c.calculationMoveFrame();
     c.setMoveSinRadius(radius);
     c.setMoveSinWavelength(wavelength);
-    _moveAnimFlg = ANIM_MOVE_X_SIN;
+    _moveAnimFlg = mode;
     c.animStart();
+}
+
+void AnimHelperManager::setMoveXSin(const rt::DisplayObjectPtr& clip, double endPosX, double radius,
+                                    int moveXFrame, int wavelength) {
+    if (!clip || removed()) return;
+    sinSetUp(clip, endPosX, clip->y, radius, moveXFrame, wavelength, ANIM_MOVE_X_SIN);
 }
 
 void AnimHelperManager::setMoveYSin(const rt::DisplayObjectPtr& clip, double endPosY, double radius,
                                     int moveYFrame, int wavelength) {
     if (!clip || removed()) return;
-    AnimHelper& c = *posAnimHelper;
-    c.setTarget(clip);
-    traceName = clip->name;
-    c.setStartValue(clip->x, clip->y);
-    c.setEndValue(clip->x, endPosY);
-    c.resetMoveFrameCnt();
-    c.setMoveFrameMax(moveYFrame);
-    c.calculationMoveFrame();
-    c.setMoveSinRadius(radius);
-    c.setMoveSinWavelength(wavelength);
-    _moveAnimFlg = ANIM_MOVE_Y_SIN;
-    c.animStart();
+    sinSetUp(clip, clip->x, endPosY, radius, moveYFrame, wavelength, ANIM_MOVE_Y_SIN);
 }
 
 void AnimHelperManager::setUpConsecutiveRow(const rt::DisplayObjectPtr& clip, int row) {

@@ -138,6 +138,8 @@ private:
     bool stepScaling(const rt::DisplayObjectPtr& clip);
     bool stepAlpha(const rt::DisplayObjectPtr& clip);
     void setUpConsecutiveRow(const rt::DisplayObjectPtr& clip, int row);
+    void sinSetUp(const rt::DisplayObjectPtr& clip, double endX, double endY, double radius, int frames,
+                  int wavelength, int mode);
     void gravitySetUp(AnimHelper& channel, int& mode, int newMode, double startX, double startY, double endX,
                       double endY, const std::string& seStr, double speed);
 
