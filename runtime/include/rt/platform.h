@@ -63,6 +63,8 @@ void setStorageDir(const std::string& d);
 // Folder of what the build generates (bitmaps, sounds, the master database); a setting, default the build's.
 std::string generatedDir();
 void setGeneratedDir(const std::string& d);
+// A request to collect garbage (scene deletion); reference counting frees as it goes, so nothing to do.
+void collectGarbage();
 void resetForTests();  // forgets recorded URLs, the in-memory clipboard and the recorded modes
 }  // namespace sys
 

@@ -31,6 +31,8 @@ class Timer : public EventDispatcher, public std::enable_shared_from_this<Timer>
 public:
     explicit Timer(double delayMs, int repeatCount = 0);
     ~Timer() override;
+    Timer(const Timer&) = delete;  // a copy would share the original's place in the queue
+    Timer& operator=(const Timer&) = delete;
     double delay() const { return delay_; }
     void setDelay(double ms);
     int repeatCount = 0;

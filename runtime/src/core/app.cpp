@@ -351,6 +351,7 @@ int runApp(int argc, char** argv, std::function<void()> startGame) {
     player.renderHook = [&] { backend->renderFrame(stage); };
     bool shotFailed = false;
 
+    clock::sampleReal();  // a window's clock starts with the game, not with the loading before it
     try {
         if (startGame) {
             startGame();
@@ -385,7 +386,17 @@ int runApp(int argc, char** argv, std::function<void()> startGame) {
             }
             player.queueInput(e);
         }
-        player.tick();
+        try {
+            player.tick();
+        } catch (const std::exception& e) {
+            // Nothing above the tick can mend the state: say what happened and stop with an error.
+            std::fprintf(stderr, "cafe: frame %llu: %s\n", static_cast<unsigned long long>(player.tickCount()), e.what());
+            log::write(LogLevel::Error, "app", std::string("runApp() @ uncaught: ") + e.what());
+            player.renderHook = nullptr;
+            backend.reset();
+            audio::shutdown();
+            return 1;
+        }
         for (auto& s : opt.shots)
             if (s.frame == player.tickCount() && !backend->screenshot(s.file)) {
                 std::fprintf(stderr, "cafe: cannot write the screenshot %s\n", s.file.c_str());

@@ -303,6 +303,8 @@ std::string generatedDir() {
 }
 void setGeneratedDir(const std::string& d) { ss().generatedDir = d; }
 
+void collectGarbage() {}
+
 void resetForTests() {
     auto& s = ss();
     s.opened.clear();
