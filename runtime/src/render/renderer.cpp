@@ -300,8 +300,6 @@ struct Walker {
         o.renderSelf(rc);
         if (!o.isContainer()) return;
         const auto& kids = static_cast<const DisplayObjectContainer&>(o).children();
-        // Children may be added or removed by nothing here, but copy the handles' raw pointers defensively
-        // against a renderSelf that changes the list.
         for (size_t i = 0; i < kids.size(); ++i) {
             const DisplayObject* c = kids[i].get();
             if (!c || !c->visible || c->isMaskOfOther) continue;
