@@ -2,6 +2,8 @@
 // Shared set-up of the runtime core tests: a fresh player, library, settings and log for every case.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -47,6 +49,15 @@ protected:
         return std::string(CAFE_SOURCE_DIR) + "/tests/runtime_core/fixtures/" + name;
     }
 };
+
+// Writes a file into the test's temporary folder and answers its path.
+inline std::string writeTemp(const std::string& name, const std::string& text) {
+    auto dir = std::filesystem::path(::testing::TempDir()) / "rt_core_test";
+    std::filesystem::create_directories(dir);
+    auto p = dir / name;
+    std::ofstream(p) << text;
+    return p.string();
+}
 
 // A sprite with a filled rectangle of its own.
 inline std::shared_ptr<rt::Sprite> box(double x, double y, double w, double h, const std::string& name = "") {

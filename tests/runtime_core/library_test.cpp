@@ -12,17 +12,10 @@ using rtt::RuntimeTest;
 
 namespace {
 
-std::string writeTemp(const std::string& name, const std::string& text) {
-    auto dir = std::filesystem::path(::testing::TempDir()) / "rt_library_test";
-    std::filesystem::create_directories(dir);
-    auto p = dir / name;
-    std::ofstream(p) << text;
-    return p.string();
-}
 
 std::string loadError(const std::string& file, const std::string& text) {
     try {
-        Library::instance().loadFile(writeTemp(file, text));
+        Library::instance().loadFile(rtt::writeTemp(file, text));
     } catch (const std::runtime_error& e) {
         return e.what();
     }
@@ -86,7 +79,7 @@ TEST_F(Lib, MalformedJsonAndDuplicatesAreNamed) {
     std::string err = loadError("syntax.json", "{\n  \"symbols\": {\n    \"A\": {,}\n  }\n}\n");
     EXPECT_NE(err.find("syntax.json"), std::string::npos);
     EXPECT_NE(err.find("line 3"), std::string::npos) << err;
-    Library::instance().loadFile(writeTemp("one.json", R"({"symbols": {"Twice": {}}})"));
+    Library::instance().loadFile(rtt::writeTemp("one.json", R"({"symbols": {"Twice": {}}})"));
     err = loadError("two.json", R"({"symbols": {"Twice": {}}})");
     EXPECT_NE(err.find("two.json: symbol \"Twice\": already defined in"), std::string::npos) << err;
     EXPECT_NE(err.find("one.json"), std::string::npos) << err;
@@ -95,7 +88,7 @@ TEST_F(Lib, MalformedJsonAndDuplicatesAreNamed) {
 
 TEST_F(Lib, BoundClassesGetTheirPlacedChildrenBeforeTheirOwnSetUp) {
     auto& lib = Library::instance();
-    lib.loadFile(writeTemp("floor.json", R"({"symbols": {
+    lib.loadFile(rtt::writeTemp("floor.json", R"({"symbols": {
         "FloorClip": {"class": "Floor", "frames": 3, "children": [
             {"name": "mc_seat", "kind": "symbol", "symbol": "SeatClip", "x": 40}]},
         "SeatClip": {"class": "Seat", "children": [{"name": "mc_chair", "kind": "shape", "shape": [["drawRect", 0, 0, 5, 5]]}]}
@@ -116,7 +109,7 @@ TEST_F(Lib, BoundClassesGetTheirPlacedChildrenBeforeTheirOwnSetUp) {
 
 TEST_F(Lib, UnknownNamesGiveNullAndOneLogLine) {
     auto& lib = Library::instance();
-    lib.loadFile(writeTemp("known.json", R"({"symbols": {"Known": {}, "Holder": {"children": [{"kind": "symbol", "symbol": "Missing"}]}}})"));
+    lib.loadFile(rtt::writeTemp("known.json", R"({"symbols": {"Known": {}, "Holder": {"children": [{"kind": "symbol", "symbol": "Missing"}]}}})"));
     EXPECT_TRUE(lib.has("Known"));
     EXPECT_FALSE(lib.has("Unknown"));
     rt::log::clearCaptured();
@@ -152,7 +145,7 @@ TEST_F(Lib, FamiliesMadeByRuleResolveOnDemand) {
 
 TEST_F(Lib, SymbolsPlacedInsideThemselvesDoNotRecurseForever) {
     auto& lib = Library::instance();
-    lib.loadFile(writeTemp("loop.json", R"({"symbols": {"Loop": {"children": [{"kind": "symbol", "symbol": "Loop"}]}}})"));
+    lib.loadFile(rtt::writeTemp("loop.json", R"({"symbols": {"Loop": {"children": [{"kind": "symbol", "symbol": "Loop"}]}}})"));
     auto mc = lib.createAs<MovieClip>("Loop");
     ASSERT_TRUE(mc);
     EXPECT_EQ(mc->numChildren(), 0);
@@ -161,7 +154,7 @@ TEST_F(Lib, SymbolsPlacedInsideThemselvesDoNotRecurseForever) {
 
 TEST_F(Lib, SpritesShapesTextsAndBitmapsFromRecipes) {
     auto& lib = Library::instance();
-    lib.loadFile(writeTemp("kinds.json", R"({
+    lib.loadFile(rtt::writeTemp("kinds.json", R"({
       "bitmaps": {"BMP_DOT": {"width": 4, "height": 2, "fill": "#112233"}},
       "symbols": {"Card": {"base": "Sprite", "children": [
         {"name": "bg", "kind": "shape", "shape": [["beginFill", "#ffffff"], ["drawRoundRect", 0, 0, 100, 60, 14], ["endFill"]]},
@@ -197,7 +190,7 @@ TEST_F(Lib, EveryCallerGetsABitmapOfItsOwn) {
     EXPECT_EQ(two->getPixel32(1, 1), 0xFF00FF00u);
     EXPECT_EQ(lib.bitmapData("BMP_NONE"), nullptr);
 
-    std::string png = (std::filesystem::path(::testing::TempDir()) / "rt_library_test" / "p.png").string();
+    std::string png = rtt::writeTemp("p.png", "");
     BitmapData src(2, 2, true, 0x80FF0000u);
     ASSERT_TRUE(src.savePNG(png));
     lib.addBitmap("BMP_PNG", png);

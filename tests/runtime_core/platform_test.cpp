@@ -12,13 +12,6 @@ using namespace rt;
 using rtt::RuntimeTest;
 
 namespace {
-std::string writeTemp(const std::string& name, const std::string& text) {
-    auto dir = std::filesystem::path(::testing::TempDir()) / "rt_platform_test";
-    std::filesystem::create_directories(dir);
-    auto p = dir / name;
-    std::ofstream(p) << text;
-    return p.string();
-}
 std::string errorOf(const std::function<void()>& fn) {
     try {
         fn();
@@ -33,7 +26,7 @@ class Platform : public RuntimeTest {};
 
 TEST_F(Platform, SettingsFileFlattensToDottedKeysAndFlagsGoOverIt) {
     auto& s = Settings::instance();
-    s.loadFile(writeTemp("s.json", R"({"api": {"host": "https://a.example"}, "stage.fps": 24, "audio": {"on": true}, "ratio": 0.5})"));
+    s.loadFile(rtt::writeTemp("s.json", R"({"api": {"host": "https://a.example"}, "stage.fps": 24, "audio": {"on": true}, "ratio": 0.5})"));
     EXPECT_EQ(s.get("api.host"), "https://a.example");
     EXPECT_EQ(s.getInt("stage.fps"), 24);
     EXPECT_TRUE(s.getBool("audio.on"));
@@ -47,17 +40,17 @@ TEST_F(Platform, SettingsFileFlattensToDottedKeysAndFlagsGoOverIt) {
 }
 
 TEST_F(Platform, AMalformedSettingsFileIsOneMessageNamingFileAndPlace) {
-    std::string path = writeTemp("broken.json", "{\n  \"api\": {\n    \"host\": \"x\",,\n  }\n}\n");
+    std::string path = rtt::writeTemp("broken.json", "{\n  \"api\": {\n    \"host\": \"x\",,\n  }\n}\n");
     std::string err = errorOf([&] { Settings::instance().loadFile(path); });
     EXPECT_NE(err.find(path), std::string::npos) << err;
     EXPECT_NE(err.find("line 3"), std::string::npos) << err;
     EXPECT_NE(errorOf([] { Settings::instance().loadFile("/nonexistent/settings.json"); }).find("cannot be read"), std::string::npos);
-    EXPECT_NE(errorOf([&] { Settings::instance().loadFile(writeTemp("list.json", "[1, 2]")); }).find("top level"), std::string::npos);
+    EXPECT_NE(errorOf([&] { Settings::instance().loadFile(rtt::writeTemp("list.json", "[1, 2]")); }).find("top level"), std::string::npos);
 }
 
 TEST_F(Platform, DeviceProfileLoadsAndNamesBadFields) {
     EXPECT_EQ(DeviceProfile::current().platform, "desktop");
-    DeviceProfile::load(writeTemp("phone.json", R"({"platform": "android", "os": "Android 13", "osVersion": "13",
+    DeviceProfile::load(rtt::writeTemp("phone.json", R"({"platform": "android", "os": "Android 13", "osVersion": "13",
         "manufacturer": "Maker", "screenWidth": 1080, "screenHeight": 2340, "dpi": 420, "tablet": false})"));
     EXPECT_EQ(DeviceProfile::current().platform, "android");
     EXPECT_EQ(DeviceProfile::current().screenHeight, 2340);
@@ -73,7 +66,7 @@ TEST_F(Platform, DeviceProfileLoadsAndNamesBadFields) {
         {R"({"descriptorFile": "no-such-file.xml"})", "\"descriptorFile\""},
     };
     for (auto& c : cases) {
-        std::string p = writeTemp("bad_profile.json", c.json);
+        std::string p = rtt::writeTemp("bad_profile.json", c.json);
         std::string err = errorOf([&] { DeviceProfile::load(p); });
         EXPECT_NE(err.find(p), std::string::npos) << err;
         EXPECT_NE(err.find(std::string("field ") + c.field), std::string::npos) << err;
@@ -191,7 +184,7 @@ TEST_F(Platform, BadFlagsStopTheProgramBeforeAnythingStarts) {
         EXPECT_EQ(rc, 2) << c.args[0];
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
     }
-    std::string bad = writeTemp("bad_script.txt", "1 down 1 2\n2 wobble\n");
+    std::string bad = rtt::writeTemp("bad_script.txt", "1 down 1 2\n2 wobble\n");
     std::vector<std::string> args{"cafe", "--headless", "--script", bad};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

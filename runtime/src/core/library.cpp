@@ -12,6 +12,7 @@
 #include "rt/graphics.h"
 #include "rt/library.h"
 #include "rt/platform.h"
+#include "textplace.h"
 #include "rt/text.h"
 
 namespace rt {
@@ -49,18 +50,6 @@ void Library::clear() { impl_ = std::make_shared<Impl>(); }
 
 namespace {
 
-std::string place(const std::string& text, size_t byte) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < text.size() && i + 1 < byte; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
 
 struct Ctx {
     std::string file, symbol;
@@ -487,7 +476,7 @@ void Library::loadFile(const std::string& path) {
     try {
         j = json::parse(text);
     } catch (const json::parse_error& e) {
-        throw std::runtime_error(path + ": malformed JSON at " + place(text, e.byte));
+        throw std::runtime_error(path + ": malformed JSON at " + detail::textPlace(text, e.byte));
     }
     if (!j.is_object()) throw std::runtime_error(path + ": the top level must be an object");
     for (auto it = j.begin(); it != j.end(); ++it)

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "rt/platform.h"
+#include "textplace.h"
 
 extern char** environ;
 
@@ -29,19 +30,6 @@ std::optional<std::string> readWhole(const std::string& path) {
     return ss.str();
 }
 
-// "line L, column C" of a byte offset, for parse errors.
-std::string place(const std::string& text, size_t byte) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < text.size() && i + 1 < byte; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
 
 json parseJsonFile(const std::string& path, const char* what) {
     auto text = readWhole(path);
@@ -52,7 +40,7 @@ json parseJsonFile(const std::string& path, const char* what) {
         std::string msg = e.what();
         auto p = msg.find("parse error");
         if (p != std::string::npos) msg = msg.substr(p);
-        throw std::runtime_error(std::string(what) + " " + path + ": malformed at " + place(*text, e.byte) + ": " +
+        throw std::runtime_error(std::string(what) + " " + path + ": malformed at " + detail::textPlace(*text, e.byte) + ": " +
                                  msg);
     }
 }
