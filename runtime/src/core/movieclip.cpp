@@ -135,6 +135,7 @@ void MovieClip::runCurrentFrameScript() {
 }
 
 void MovieClip::enterFrame(int frame, bool runScriptNow) {
+    auto self = weak_from_this().lock();  // handlers of the children's added/removed events run in here
     currentFrame_ = frame;
     applyTimelineState();
     if (runScriptNow) {
