@@ -229,6 +229,24 @@ TEST_P(Draw, FillsGradientsOutlinesAndHoles) {
     EXPECT_EQ(out->getPixel32(80, 50), WHITE);  // inside the outline
 }
 
+TEST_P(Draw, BitmapFillsRepeatOrClamp) {
+    auto checker = pixels(2, 2, {RED, BLUE, BLUE, RED});
+    auto root = std::make_shared<Sprite>();
+    auto s = std::make_shared<Shape>();
+    s->graphics().beginBitmapFill(checker, Matrix::scale(2, 2), true);  // each texel 2x2 pixels, tiled
+    s->graphics().drawRect(0, 0, 12, 4);
+    s->graphics().beginBitmapFill(checker, Matrix::scale(2, 2), false);  // not tiled: the edge texels extend
+    s->graphics().drawRect(0, 6, 12, 4);
+    root->addChild(s);
+    auto out = render(GetParam(), *root, 12, 10);
+    EXPECT_EQ(out->getPixel32(1, 1), RED);
+    EXPECT_EQ(out->getPixel32(3, 1), BLUE);
+    EXPECT_EQ(out->getPixel32(5, 1), RED);
+    EXPECT_EQ(out->getPixel32(9, 3), BLUE);  // tile 3, texel (0, 1)
+    EXPECT_EQ(out->getPixel32(0, 7), BLUE);  // below the bitmap: its last row extended
+    EXPECT_EQ(out->getPixel32(11, 7), RED);
+}
+
 TEST_P(Draw, BitmapSmoothing) {
     for (bool smooth : {false, true}) {
         auto root = std::make_shared<Sprite>();
