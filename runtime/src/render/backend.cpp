@@ -10,6 +10,7 @@
 #include "rt/platform.h"
 #include "rt/render.h"
 #include "rt/stage.h"
+#include "rt/text.h"
 
 namespace rt {
 
@@ -236,6 +237,8 @@ private:
 std::unique_ptr<Backend> Backend::create(const Options& o) {
     if (o.width <= 0 || o.height <= 0 || o.width > 16384 || o.height > 16384)
         throw std::runtime_error("backend: invalid surface size " + std::to_string(o.width) + "x" + std::to_string(o.height));
+    // Text needs its faces: a missing font stops the start with the font and its setting named, not a frame later.
+    fonts::checkAvailable();
     if (o.headless) return std::make_unique<HeadlessBackend>(o);
     return std::make_unique<WindowBackend>(o);
 }

@@ -179,7 +179,9 @@ std::string lookup(const std::string& key) {
 }
 
 [[noreturn]] void missing(const FaceInfo& fi, const std::string& path) {
-    std::string what = path.empty() ? "was not found" : "file \"" + path + "\" cannot be opened";
+    std::string what = path.empty()                    ? "was not found"
+                       : !std::filesystem::exists(path) ? "file \"" + path + "\" does not exist"
+                                                        : "file \"" + path + "\" cannot be opened";
     throw std::runtime_error(std::string("font: the ") + fi.key + " face (" + fi.family + ") " + what +
                              "; install " + fi.package + " or set \"" + fi.setting + "\" to the font file");
 }
