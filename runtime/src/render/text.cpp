@@ -758,7 +758,7 @@ std::string TextField::htmlText() const {
         paraOpen = true;
     };
     auto closePara = [&](const Fmt& f) {
-        if (!fontOpen) open(f), fontOpen = true;  // an empty paragraph still carries its format
+        if (!fontOpen) open(f), fontOpen = true, cur = f;  // an empty paragraph still carries its format
         close(cur);
         fontOpen = false;
         out += "</P>";
