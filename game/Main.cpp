@@ -30,16 +30,17 @@ constexpr const char* NAME = "Main";
 constexpr const char* KEY_LISTENER = "Main.keyDown";
 }  // namespace
 
-std::shared_ptr<Main>& Main::instanceSlot() {
-    static std::shared_ptr<Main> slot;
+// Weak: the stage owns the root object, as it owns every display object on it.
+std::weak_ptr<Main>& Main::instanceSlot() {
+    static std::weak_ptr<Main> slot;
     return slot;
 }
 
-std::shared_ptr<Main> Main::getInstance() { return instanceSlot(); }
+std::shared_ptr<Main> Main::getInstance() { return instanceSlot().lock(); }
 
 void Main::releaseInstance() {
     auto& slot = instanceSlot();
-    if (slot) rt::Player::instance().stage().removeEventListener(rt::Ev::KEY_DOWN, KEY_LISTENER);
+    if (!slot.expired()) rt::Player::instance().stage().removeEventListener(rt::Ev::KEY_DOWN, KEY_LISTENER);
     slot.reset();
 }
 
@@ -69,7 +70,7 @@ std::shared_ptr<Main> Main::launch(rt::DisplayObjectContainer& stage) {
 void Main::startUp() {
     // 2. One root object.
     auto& slot = instanceSlot();
-    if (slot) return;
+    if (!slot.expired()) return;
     auto self = std::static_pointer_cast<Main>(shared_from_this());
     slot = self;
     std::weak_ptr<Main> weak = self;

@@ -39,7 +39,7 @@ public:
 
     // The one root object; null until it has registered itself (step 2 of the start-up).
     static std::shared_ptr<Main> getInstance();
-    // Creates the root object, adds it to the container (the stage) and runs its start-up.
+    // Creates the root object, adds it to the container (the stage, which owns it) and runs its start-up.
     static std::shared_ptr<Main> launch(rt::DisplayObjectContainer& stage);
     // Steps 2 to 25 of the start-up. Does nothing when another root object exists.
     void startUp();
@@ -100,7 +100,7 @@ public:
     std::shared_ptr<rt::DisplayObject> obiMC;
 
 private:
-    static std::shared_ptr<Main>& instanceSlot();
+    static std::weak_ptr<Main>& instanceSlot();
 };
 
 // The game's entry for the program: builds the root object on the stage and runs its start-up.
