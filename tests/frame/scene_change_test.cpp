@@ -266,3 +266,18 @@ TEST(SceneChange, StandbyChanges) {
     EXPECT_THROW(rig.sc->toTaikiFukki(), std::runtime_error) << "nothing on standby to return to";
     EXPECT_EQ(rig.sc->getStartClass(), probeClass("A"));
 }
+
+TEST(SceneChange, ParentSceneIsTheNearestAncestorOfTheCurrentClass) {
+    Rig rig(30);
+    rig.startScene(probeClass("A"));
+    auto scene = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(rig.sc->getStartScene());
+    ASSERT_NE(scene, nullptr);
+    auto inner = std::make_shared<rt::Sprite>();
+    auto leaf = std::make_shared<rt::Sprite>();
+    scene->addChild(inner);
+    inner->addChild(leaf);
+    EXPECT_EQ(rig.sc->getParentScene(leaf.get()), scene);
+    auto outside = std::make_shared<rt::Sprite>();
+    rig.main->addChild(outside);
+    EXPECT_EQ(rig.sc->getParentScene(outside.get()), nullptr);
+}
