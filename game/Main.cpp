@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "SoundDG.h"
 #include "Tables.h"
 #include "lib/BitmapDataMaster.h"
 #include "lib/McInBmpDisposer.h"
+#include "lib/SoundMaster.h"
 #include "rt/events.h"
 #include "rt/library.h"
 #include "rt/platform.h"
@@ -14,6 +16,7 @@
 #include "scene/TitleScene.h"
 #include "system/AdManager.h"
 #include "system/FrameLog.h"
+#include "system/MainShori.h"
 #include "system/AppConfig.h"
 #include "system/ButtonManager.h"
 #include "system/MyClickManager.h"
@@ -21,6 +24,7 @@
 #include "system/MySqlLite.h"
 #include "system/StorageErrorPage.h"
 #include "system/SceneController.h"
+#include "system/SeHook.h"
 #include "system/TextManager.h"
 
 namespace game {
@@ -52,7 +56,7 @@ Main::Main() {
     push_domain = settings.get("push.host");
     push_app_id = "kb-" + appPrefix;
     titleSceneClass = TitleScene::sceneClass();
-    // MainShori: mainShori = std::make_shared<MainShori>() (lifecycle module).
+    mainShori = std::make_shared<MainShori>();
     myDB = std::make_shared<MyDB>(appID, appPrefix, domain);
 }
 
@@ -78,21 +82,9 @@ void Main::startUp() {
     // 3. The local store; a storage error page shown now goes on the stage, laid out for 640 x 1120.
     so = MySqlLite::getLocal(appPrefix);
 
-    // 4. MainShori: mainShori->init() sets up the stage and the display size, copies the stage frame rate
-    //    into fps and creates the outside services (lifecycle module). Until it is wired in, the frame rate is
-    //    copied here so that no reader ever sees the stand-in 24.
-    fps = static_cast<int>(std::trunc(rt::Player::instance().stage().frameRate()));
-    // From here on storage error pages go on the root object with the display size.
-    StorageErrorPage::setHost({weak,
-                               [weak]() -> std::optional<rt::Point> {
-                                   auto m = weak.lock();
-                                   if (!m) return std::nullopt;
-                                   return rt::Point{double(m->displayWidth), double(m->displayHeight)};
-                               },
-                               [weak] {
-                                   auto m = weak.lock();
-                                   return m && m->chudanFlg == 1;
-                               }});
+    // 4. The lifecycle service: stage scaling, the frame rate into fps, the display size (from here on storage
+    //    error pages go on the root object with it), the outside services and the app's lifecycle events.
+    mainShori->init();
 
     // 5. The hardware keys.
     rt::Player::instance().stage().addEventListener(rt::Ev::KEY_DOWN, KEY_LISTENER, [weak](rt::Event& e) {
@@ -132,8 +124,15 @@ void Main::startUp() {
     myClickManager = std::make_shared<MyClickManager>(0);
     // 14. Pro: pro = std::make_shared<Pro>(self) (play-state module).
     // 15. SaveDataManager: saveDataManager = std::make_shared<SaveDataManager>() (play-state module).
-    // 16. SoundMaster: soundMaster = std::make_shared<SoundMaster>(self); SoundDG::regist(); muteSet();
-    //     initMasterVolume() (sound module).
+    // 16. The sound front with every sound registered; "soundNg" applied; the saved volumes. Standard buttons
+    //     and tweens play their effects through it.
+    soundMaster = std::make_shared<SoundMaster>(self);
+    SoundDG::regist(self);
+    soundMaster->muteSet();
+    soundMaster->initMasterVolume();
+    SeHook::set([weak](const std::string& name) {
+        if (auto m = weak.lock(); m && m->soundMaster) m->soundMaster->playSE(name);
+    });
     // 17. The bitmap cache.
     bitmapDataMaster = std::make_shared<BitmapDataMaster>();
 

@@ -6,12 +6,15 @@
 
 #include "Main.h"
 #include "lib/Loading.h"
+#include "lib/SoundMaster.h"
 #include "rt/time.h"
 #include "system/Ad/InterAdType.h"
 #include "system/Ad/VideoAdResult.h"
 #include "system/AdManager.h"
 #include "system/FrameLog.h"
+#include "system/MainShori.h"
 #include "system/MyClickManager.h"
+#include "system/MyOptIn.h"
 #include "system/MySqlLite.h"
 
 namespace game {
@@ -108,7 +111,8 @@ void SceneController::sceneChange() {
         loading->changeToLoading();
     attachCoverOnTop();
     loading->startFadeOut();
-    // SoundMaster: no_play_del_all of the sound manager unloads every sound not playing (sound module).
+    // Every sound that is not playing lets its audio go.
+    if (auto m = main_.lock(); m && m->soundMaster) m->soundMaster->sm->no_play_del_all();
     blackObiDisplay();
 }
 
@@ -199,8 +203,9 @@ void SceneController::swapScenes() {
     if (adManager_->_is_disp_interAdMC()) adManager_->interAdKeepTop();
     auto m = main_.lock();
     if (m && beforeClass && beforeClass == m->titleSceneClass) {
-        // MainShori: when optIn->shouldShowOptInDialogs(), optIn->showOptInDialogs() shows the next consent
-        // dialog (lifecycle module).
+        // The next planned consent dialog, if any.
+        if (m->mainShori && m->mainShori->optIn && m->mainShori->optIn->shouldShowOptInDialogs())
+            m->mainShori->optIn->showOptInDialogs();
     }
 }
 

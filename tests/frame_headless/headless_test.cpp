@@ -81,6 +81,9 @@ TEST(FrameHeadless, TitleStartCafeBackTitle) {
         "Main: appStartCallback() @ アプリ起動。",
         "Main: interAdCheckCallback() @ 前シーン: TitleScene 次シーン: StoreScene",
         "Main: interAdCheckCallback() @ 前シーン: StoreScene 次シーン: TitleScene",
+        // The end of the frames closes the app: it suspends first, then exits.
+        "Main: deactivateCallback() @ アプリ中断。",
+        "Main: exitCallback() @ アプリ終了。",
     };
     ASSERT_EQ(hooks.size(), expected.size()) << r.output;
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(hooks[i].rfind(expected[i], 0), 0u) << hooks[i];
