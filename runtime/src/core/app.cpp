@@ -39,7 +39,8 @@ const char* kHelp =
     "  --screenshot FILE@N    PNG of frame N (repeatable)\n"
     "  --script FILE          timed pointer and key input, one event a line\n"
     "  --seed N               seed of the random source (setting random.seed)\n"
-    "  --log-level LEVEL      debug, info, warning, error or off (setting log.level; default off)\n";
+    "  --log-level LEVEL      debug, info, warning, error or off (setting log.level; default off)\n"
+    "  --capture-audio FILE   write everything the mixer plays to a WAV file (setting audio.capture)\n";
 
 struct Shot {
     std::string file;
@@ -131,6 +132,10 @@ Options parseFlags(int argc, char** argv) {
             LogLevel l;
             if (!log::parseLevel(v, l)) throw std::invalid_argument("--log-level needs debug, info, warning, error or off, got \"" + v + "\"");
             o.overrides["log.level"] = v;
+        } else if (a == "--capture-audio") {
+            std::string v = value();
+            if (v.empty()) throw std::invalid_argument("--capture-audio needs a file name");
+            o.overrides["audio.capture"] = v;
         } else {
             throw std::invalid_argument("unknown flag " + a + " (see --help)");
         }
