@@ -468,6 +468,9 @@ bool nullDevice() { return S().nullDevice; }
 int outputRate() { return S().rate; }
 size_t playingChannels() {
     std::lock_guard<std::mutex> lock(S().mu);
-    return S().voices.size();
+    // A voice stopped since the last mix is still listed until the mixer drops it; it plays no more.
+    return static_cast<size_t>(std::count_if(S().voices.begin(), S().voices.end(), [](const auto& v) {
+        return v->state == SoundChannel::Impl::Playing;
+    }));
 }
 }  // namespace rt::audio
