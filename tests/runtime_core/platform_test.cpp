@@ -48,6 +48,33 @@ TEST_F(Platform, AMalformedSettingsFileIsOneMessageNamingFileAndPlace) {
     EXPECT_NE(errorOf([&] { Settings::instance().loadFile(rtt::writeTemp("list.json", "[1, 2]")); }).find("top level"), std::string::npos);
 }
 
+TEST_F(Platform, ASettingOfTheWrongKindStopsTheStartNamingFileAndField) {
+    struct Case {
+        const char* json;
+        const char* field;
+    } cases[] = {
+        {R"({"stage": {"fps": "fast"}})", "stage.fps"},
+        {R"({"stage": {"fps": [30]}})", "stage.fps"},
+        {R"({"stage": {"fps": 0}})", "stage.fps"},
+        {R"({"app": {"headless": "maybe"}})", "app.headless"},
+        {R"({"random": {"seed": "x"}})", "random.seed"},
+        {R"({"http": {"maxReplyBytes": 1.5}})", "http.maxReplyBytes"},
+    };
+    for (auto& c : cases) {
+        std::string file = rtt::writeTemp("kinds.json", c.json);
+        std::vector<std::string> args{"cafe", "--frames", "1", "--settings", file};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        testing::internal::CaptureStderr();
+        int rc = runApp(static_cast<int>(argv.size()), argv.data(), nullptr);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rc, 2) << c.json;
+        EXPECT_NE(err.find(file), std::string::npos) << err;
+        EXPECT_NE(err.find(std::string("\"") + c.field + "\""), std::string::npos) << err;
+        Settings::instance().clear();
+    }
+}
+
 TEST_F(Platform, DeviceProfileLoadsAndNamesBadFields) {
     EXPECT_EQ(DeviceProfile::current().platform, "desktop");
     DeviceProfile::load(rtt::writeTemp("phone.json", R"({"platform": "android", "os": "Android 13", "osVersion": "13",

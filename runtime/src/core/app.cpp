@@ -4,8 +4,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -152,6 +154,53 @@ std::string defaultSettingsFile() {
     return std::filesystem::exists(f, ec) ? f : std::string();
 }
 
+bool isWhole(const std::string& s) {
+    size_t i = !s.empty() && s[0] == '-' ? 1 : 0;
+    if (i >= s.size() || s.size() > 19) return false;
+    for (; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+bool isBool(const std::string& s) {
+    for (const char* b : {"true", "false", "1", "0", "yes", "no", "on", "off"})
+        if (s == b) return true;
+    return false;
+}
+
+bool isFps(const std::string& s) {
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size() && v >= 1 && v <= 240;
+}
+
+// The settings the runtime reads as numbers or switches: a value of the wrong kind stops the start instead of
+// silently becoming the default. Returns the message, or "" when all are fine. `fromFlags` are the keys a flag
+// set (flags check their own values); the others came from `file`.
+std::string checkSettingValues(const Settings& s, const std::map<std::string, std::string>& fromFlags,
+                               const std::string& file) {
+    struct Check {
+        const char* key;
+        bool (*ok)(const std::string&);
+        const char* expected;
+    };
+    static const Check checks[] = {
+        {"stage.fps", isFps, "a number from 1 to 240"},
+        {"app.headless", isBool, "true or false"},
+        {"random.seed", isWhole, "a whole number"},
+        {"clock.start", isWhole, "a whole number (ms since 1970)"},
+        {"http.maxReplyBytes", isWhole, "a whole number of bytes"},
+        {"http.transferTimeoutSec", isWhole, "a whole number of seconds"},
+    };
+    for (const auto& c : checks) {
+        if (!s.has(c.key) || fromFlags.count(c.key)) continue;
+        const std::string v = s.get(c.key);
+        if (c.ok(v)) continue;
+        return "settings file " + file + ": field \"" + c.key + "\": must be " + c.expected + ", got " + v;
+    }
+    return {};
+}
+
 std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("script " + path + ": cannot be read");
@@ -272,13 +321,17 @@ int runApp(int argc, char** argv, std::function<void()> startGame) {
 
     auto& settings = Settings::instance();
     std::vector<ScriptEvent> script;
+    const std::string settingsFile = opt.settingsFile.empty() ? defaultSettingsFile() : opt.settingsFile;
     try {
-        std::string file = opt.settingsFile.empty() ? defaultSettingsFile() : opt.settingsFile;
-        if (!file.empty()) settings.loadFile(file);
+        if (!settingsFile.empty()) settings.loadFile(settingsFile);
         for (auto& [k, v] : opt.overrides) settings.set(k, v);
         if (!opt.script.empty()) script = parseInputScript(readText(opt.script), "script " + opt.script);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cafe: %s\n", e.what());
+        return 2;
+    }
+    if (auto bad = checkSettingValues(settings, opt.overrides, settingsFile); !bad.empty()) {
+        std::fprintf(stderr, "cafe: %s\n", bad.c_str());
         return 2;
     }
     if (!settings.has("api.host")) settings.set("api.host", kDefaultApiHost);
