@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "rt/platform.h"
+#include "system/IkouClient.h"
 #include "system/StoreCodec.h"
 
 namespace game {
@@ -188,6 +189,23 @@ void MySqlLite::flush() {
     }
     if (!noted.empty()) sql_->backUpupdFlg = 1;
     for (auto& [key, value] : noted) dataLast[*key] = std::move(value);
+}
+
+IkouClient& MySqlLite::ikou() {
+    if (!ikou_) ikou_ = std::make_shared<IkouClient>(*this);
+    return *ikou_;
+}
+
+void MySqlLite::sendSaveData(std::function<void(int, const std::string&, const std::string&)> callback) {
+    ikou().sendSaveData(std::move(callback));
+}
+
+void MySqlLite::sendSaveCan(const std::string& savekey, const std::string& rand_id, std::function<void(int)> callback) {
+    ikou().sendSaveCan(savekey, rand_id, std::move(callback));
+}
+
+void MySqlLite::getSaveData(const std::string& savekey, const std::string& rand_id, std::function<void(int)> callback) {
+    ikou().getSaveData(savekey, rand_id, std::move(callback));
 }
 
 }  // namespace game

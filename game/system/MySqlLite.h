@@ -13,6 +13,7 @@
 //
 // A failed statement inside a flush rolls the whole flush back and leaves the store as it was, so the next
 // flush writes the same changes again; a full disk or an I/O error shows the write-failure page.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +24,8 @@
 #include "system/StoreValue.h"
 
 namespace game {
+
+class IkouClient;
 
 class MySqlLite {
 public:
@@ -56,6 +59,12 @@ public:
     // The value as last loaded or flushed (null after a delete; undefined when never seen).
     const StoreValue& lastValue(const std::string& key) const;
 
+    // The save-data migration (IkouClient.h): a send answers (ok, save key, id), a cancel and a receive (ok).
+    void sendSaveData(std::function<void(int, const std::string&, const std::string&)> callback);
+    void sendSaveCan(const std::string& savekey, const std::string& rand_id, std::function<void(int)> callback);
+    void getSaveData(const std::string& savekey, const std::string& rand_id, std::function<void(int)> callback);
+    IkouClient& ikou();
+
 private:
     void load();
     bool prepareStatements();
@@ -65,6 +74,7 @@ private:
     std::map<std::string, StoreValue, std::less<>> dataLast;
     std::shared_ptr<OneSQL> sql_;
     SqlStatement insStmt_, updStmt_, delStmt_;
+    std::shared_ptr<IkouClient> ikou_;
 };
 
 }  // namespace game

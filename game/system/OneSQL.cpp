@@ -168,14 +168,16 @@ bool OneSQL::backupEXE() {
     return true;
 }
 
-bool OneSQL::copyBackupOverUser() {
-    if (!rt::files::exists(backupPath_)) return false;
+bool OneSQL::copyBackupOverUser() { return copyOverUser(backupPath_); }
+
+bool OneSQL::copyOverUser(const std::string& from) {
+    if (!rt::files::exists(from)) return false;
     closeUserConnections();
     // A journal left beside the old file would be played into the restored one.
     rt::files::remove(userPath_ + "-journal");
     rt::files::remove(userPath_ + "-wal");
     rt::files::remove(userPath_ + "-shm");
-    return rt::files::copy(backupPath_, userPath_);
+    return rt::files::copy(from, userPath_);
 }
 
 void OneSQL::_backup() {
@@ -303,5 +305,99 @@ std::optional<OneSQL::Row> OneSQL::fetchRow() {
 }
 
 int OneSQL::getResultLength() const { return openErrFlg != 0 ? 0 : resultRows_; }
+
+namespace {
+
+// A read-only connection for a file from outside, closed with the object.
+struct CandidateDb {
+    sqlite3* db = nullptr;
+    ~CandidateDb() {
+        if (db) sqlite3_close_v2(db);
+    }
+    std::string text(sqlite3_stmt* st, int col) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+        return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(st, col))) : std::string();
+    }
+};
+
+}  // namespace
+
+OneSQL::ImportCheck OneSQL::checkImportFile(const std::string& path, const std::string& savekey,
+                                             int64_t maxBytes) const {
+    const int64_t bytes = rt::files::size(path);
+    if (bytes < 0) return ImportCheck::Missing;
+    if (bytes > maxBytes) return ImportCheck::TooBig;
+    CandidateDb c;
+    if (sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK)
+        return ImportCheck::CannotOpen;
+    sqlite3_extended_result_codes(c.db, 1);
+    // The file is untrusted: nothing in its schema may run code or write.
+    int on = 0;
+    if (sqlite3_db_config(c.db, SQLITE_DBCONFIG_DEFENSIVE, 1, &on) != SQLITE_OK || on != 1 ||
+        sqlite3_db_config(c.db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &on) != SQLITE_OK || on != 0 ||
+        sqlite3_db_config(c.db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &on) != SQLITE_OK || on != 0 ||
+        sqlite3_db_config(c.db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, &on) != SQLITE_OK || on != 0)
+        return ImportCheck::CannotOpen;
+    sqlite3_exec(c.db, "PRAGMA cell_size_check=ON; PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
+
+    auto rows = [&](const char* sql, const std::vector<std::string>& params,
+                    const std::function<void(sqlite3_stmt*)>& each) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(c.db, sql, -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return false;
+        }
+        for (size_t i = 0; i < params.size(); ++i)
+            sqlite3_bind_text(st, static_cast<int>(i + 1), params[i].data(), static_cast<int>(params[i].size()),
+                              SQLITE_TRANSIENT);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) each(st);
+        sqlite3_finalize(st);
+        return rc == SQLITE_DONE;
+    };
+
+    std::vector<std::string> integrity;
+    if (!rows("PRAGMA integrity_check", {}, [&](sqlite3_stmt* st) { integrity.push_back(c.text(st, 0)); }) ||
+        integrity.size() != 1 || integrity[0] != "ok")
+        return ImportCheck::Damaged;
+
+    // Exactly the key-value table and the index of its primary key: no other table, index, view or trigger.
+    const std::string table = "etc_data_" + prefix_;
+    const std::string keyIndex = "sqlite_autoindex_" + table + "_1";
+    int tables = 0;
+    bool foreign = false;
+    if (!rows("SELECT type, name, tbl_name, sql IS NULL FROM sqlite_schema", {}, [&](sqlite3_stmt* st) {
+            const std::string type = c.text(st, 0), name = c.text(st, 1), owner = c.text(st, 2);
+            const bool noSql = sqlite3_column_int(st, 3) != 0;
+            if (type == "table" && name == table && owner == table && !noSql) ++tables;
+            else if (!(type == "index" && name == keyIndex && owner == table && noSql)) foreign = true;
+        }))
+        return ImportCheck::Damaged;
+    if (foreign || tables != 1) return ImportCheck::ForeignSchema;
+
+    struct Column {
+        std::string name, type;
+        int notNull, pk;
+    };
+    std::vector<Column> cols;
+    if (!rows("SELECT name, upper(type), \"notnull\", pk FROM pragma_table_info(?1)", {table}, [&](sqlite3_stmt* st) {
+            cols.push_back({c.text(st, 0), c.text(st, 1), sqlite3_column_int(st, 2), sqlite3_column_int(st, 3)});
+        }))
+        return ImportCheck::Damaged;
+    const bool shape = cols.size() == 3 && cols[0].name == "key" && cols[0].type == "TEXT" && cols[0].notNull == 1 &&
+                       cols[0].pk == 1 && cols[1].name == "value" && cols[1].type == "TEXT" && cols[1].pk == 0 &&
+                       cols[2].name == "type" && cols[2].type == "TEXT" && cols[2].pk == 0;
+    if (!shape) return ImportCheck::ForeignSchema;
+
+    // The last row decides (the key is the primary key, so there is at most one).
+    std::optional<bool> match;
+    const std::string sql = "SELECT \"value\" FROM " + table + " WHERE \"key\" = ?1";
+    if (!rows(sql.c_str(), {"savekey"}, [&](sqlite3_stmt* st) {
+            match = sqlite3_column_type(st, 0) != SQLITE_NULL && c.text(st, 0) == savekey;
+        }))
+        return ImportCheck::Damaged;
+    if (!match) return ImportCheck::NoKeyRow;
+    return *match ? ImportCheck::Ok : ImportCheck::KeyMismatch;
+}
 
 }  // namespace game

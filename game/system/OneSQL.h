@@ -73,6 +73,19 @@ public:
     // The restore button: once per run; test-opens the backup, copies it, shows the outcome.
     void _backup();
 
+    // ---- the save-data migration ----
+    enum class ImportCheck { Ok, Missing, TooBig, CannotOpen, Damaged, ForeignSchema, NoKeyRow, KeyMismatch };
+    // Checks a database file that came from another device, on a read-only connection of its own with SQLite's
+    // defensive configuration, untrusted schema, triggers and views off: at most maxBytes, PRAGMA
+    // integrity_check "ok", no schema object but the key-value table (with its primary-key index) in its own
+    // three columns, and a "savekey" row whose value equals savekey (bound, never spliced into the SQL).
+    // Touches no file and no connection of the store; shows no page.
+    ImportCheck checkImportFile(const std::string& path, const std::string& savekey, int64_t maxBytes) const;
+    // Puts a copy of the file in place of the user database: every connection to it is closed and its journal
+    // dropped first; _open() opens them again. False when the file is missing or the copy failed (the copy is
+    // written beside the target and renamed over it, so the old database then stays whole).
+    bool copyOverUser(const std::string& from);
+
     // Statement runner on the read, write and master connections, with positional parameters.
     bool selectAction(const std::string& sql, const Params& params = {});
     bool execute(const std::string& sql, const Params& params = {});

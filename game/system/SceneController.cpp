@@ -11,6 +11,7 @@
 #include "system/Ad/InterAdType.h"
 #include "system/Ad/VideoAdResult.h"
 #include "system/AdManager.h"
+#include "system/DataIkouPop.h"
 #include "system/FrameLog.h"
 #include "system/MainShori.h"
 #include "system/MyClickManager.h"
@@ -277,8 +278,10 @@ void SceneController::finishChange() {
     removeEventListener(rt::Ev::ENTER_FRAME, FPS_CHECK);
     // The migration screen: shown while a sent save stands or after an import accepted in this run.
     const bool ikou = so_sql && (so_sql->torikomiSaikidou || so_sql->data.get("dataikou").toInt() == 1);
-    // DataIkouPop: show() when ikou, close() otherwise (migration screen module).
-    (void)ikou;
+    if (ikou)
+        DataIkouPop::show();
+    else
+        DataIkouPop::close();
     is_start = true;
     if (targetScene) {
         if (changeDiv == 2)

@@ -92,6 +92,10 @@ public:
         return out;
     }
     void clearRequests() { call("DELETE", "/__requests"); }
+    // The save-data transfer scripts (tools/devserver/ikou.h): their saves and failure modes.
+    nlohmann::json ikouState() { return nlohmann::json::parse(call("GET", "/__ikou")); }
+    void ikou(const nlohmann::json& control) { call("POST", "/__ikou", control.dump()); }
+    void resetIkou() { call("DELETE", "/__ikou"); }
 
     void stop() {
         if (pid_ > 0) {

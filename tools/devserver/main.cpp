@@ -13,6 +13,8 @@
 //   garbage: that many bytes of binary noise instead of the body; repeat: the body that many times;
 //   replies: answered one per request in turn, the last one then stays.
 // A path ending in "*" matches every path that starts with what comes before it.
+// The six save-data transfer scripts under /ikou_ver2/ are answered for real (ikou.h, control at /__ikou)
+// unless a route was configured for them.
 // Usage: cafe_devserver [--host 127.0.0.1] [--port 0] [--config FILE] [--prefix suz] [--exit-on-stdin-eof]
 // The first line on standard output is "listening http://HOST:PORT".
 #include <httplib.h>
@@ -26,9 +28,11 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <thread>
 
+#include "ikou.h"
 #include "rt/http.h"
 
 using nlohmann::json;
@@ -168,12 +172,28 @@ public:
                 parsed[it.key()] = Route::fromJson(it.value());
         }
         std::lock_guard<std::mutex> lock(mu_);
-        if (j.value("reset", false)) routes_ = defaults(prefix_);
-        for (auto& [p, r] : parsed) routes_[p] = std::move(r);
+        if (j.value("reset", false)) {
+            routes_ = defaults(prefix_);
+            configured_.clear();
+        }
+        for (auto& [p, r] : parsed) {
+            configured_.insert(p);
+            routes_[p] = std::move(r);
+        }
     }
     void reset() {
         std::lock_guard<std::mutex> lock(mu_);
         routes_ = defaults(prefix_);
+        configured_.clear();
+    }
+    // A route set through the configuration (not a built-in one) answers this path.
+    bool configuredFor(const std::string& path) {
+        std::lock_guard<std::mutex> lock(mu_);
+        for (const auto& p : configured_) {
+            if (p == path) return true;
+            if (!p.empty() && p.back() == '*' && path.rfind(p.substr(0, p.size() - 1), 0) == 0) return true;
+        }
+        return false;
     }
 
 private:
@@ -196,8 +216,11 @@ private:
     std::mutex mu_;
     std::string prefix_;
     std::map<std::string, Route> routes_;
+    std::set<std::string> configured_;
     json requests_ = json::array();
 };
+
+devserver::Ikou gIkou;
 
 void sleepUnlessStopping(int ms) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -207,7 +230,16 @@ void sleepUnlessStopping(int ms) {
 void answer(State& st, const httplib::Request& req, httplib::Response& res, const std::string& body) {
     st.record(req, body);
     Route r;
-    if (!st.reply(req.path, r)) {
+    if (devserver::Ikou::isScript(req.path) && !st.configuredFor(req.path)) {
+        const size_t q = req.target.find('?');
+        const std::string fields = req.method == "POST" ? body : q == std::string::npos ? "" : req.target.substr(q + 1);
+        const auto form = rt::http::parsePairs(fields);
+        const devserver::IkouReply ik = gIkou.answer(req.path, form);
+        r.status = ik.status;
+        r.body = ik.body;
+        r.hang = ik.hang;
+        r.garbage = ik.garbage;
+    } else if (!st.reply(req.path, r)) {
         res.status = 404;
         res.set_content("not found", "text/plain");
         return;
@@ -325,6 +357,27 @@ int main(int argc, char** argv) {
     });
     server.Delete("/__config", [&](const httplib::Request&, httplib::Response& res) {
         state.reset();
+        res.set_content("ok", "text/plain");
+    });
+    server.Get("/__ikou", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(gIkou.state().dump(), "application/json");
+    });
+    server.Post("/__ikou", [&](const httplib::Request&, httplib::Response& res, const httplib::ContentReader& reader) {
+        std::string body;
+        reader([&](const char* data, size_t len) {
+            body.append(data, len);
+            return true;
+        });
+        try {
+            gIkou.apply(json::parse(body));
+            res.set_content("ok", "text/plain");
+        } catch (const std::exception& e) {
+            res.status = 400;
+            res.set_content(e.what(), "text/plain");
+        }
+    });
+    server.Delete("/__ikou", [&](const httplib::Request&, httplib::Response& res) {
+        gIkou.reset();
         res.set_content("ok", "text/plain");
     });
     server.Get(".*", [&](const httplib::Request& req, httplib::Response& res) { answer(state, req, res, ""); });
