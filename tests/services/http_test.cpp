@@ -9,6 +9,7 @@
 #include "../support/devserver_process.h"
 #include "rt/base64.h"
 #include "rt/http.h"
+#include "rt/platform.h"
 #include "rt/stage.h"
 #include "rt/time.h"
 
@@ -111,9 +112,24 @@ TEST_F(Http, GetCompletesWithStatusFirstAndSendsItsQuery) {
     HttpRequest req;
     Recorder rec;
     rec.attach(req);
-    req.get(server->url("/api_v1/get_shinsei.php?app_id=192"), {{"rnd", "7"}, {"名", "a b"}});
+    log::setLevel(LogLevel::Debug);
+    log::setCapture(true);
+    log::clearCaptured();
+    testing::internal::CaptureStderr();
+    req.get(server->url("/api_v1/get_shinsei.php?app_id=token-abc"), {{"rnd", "7"}, {"名", "a b"}});
     EXPECT_TRUE(req.inFlight());
-    ASSERT_TRUE(pump([&] { return rec.ended(); }));
+    const bool ended = pump([&] { return rec.ended(); });
+    testing::internal::GetCapturedStderr();
+    log::setLevel(LogLevel::Off);
+    log::setCapture(false);
+    ASSERT_TRUE(ended);
+    // The log names the address, never the values of its query (ids and tokens travel there).
+    ASSERT_FALSE(log::captured().empty());
+    for (const auto& line : log::captured()) {
+        EXPECT_NE(line.find("/api_v1/get_shinsei.php"), std::string::npos) << line;
+        EXPECT_EQ(line.find("token-abc"), std::string::npos) << line;
+    }
+    log::clearCaptured();
     EXPECT_EQ(rec.events, (std::vector<std::string>{"status", "complete"}));
     EXPECT_EQ(rec.status, 200);
     EXPECT_EQ(rec.body, "sinsei_v_no=123");
@@ -122,7 +138,7 @@ TEST_F(Http, GetCompletesWithStatusFirstAndSendsItsQuery) {
     auto got = server->requestsTo("/api_v1/get_shinsei.php");
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0]["method"], "GET");
-    EXPECT_EQ(got[0]["query"], "app_id=192&rnd=7&%E5%90%8D=a%20b");
+    EXPECT_EQ(got[0]["query"], "app_id=token-abc&rnd=7&%E5%90%8D=a%20b");
     EXPECT_EQ(got[0]["params"]["名"], "a b");
 }
 

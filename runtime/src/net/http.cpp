@@ -42,6 +42,12 @@ std::shared_ptr<MultiState> state() {
     return s;
 }
 
+// Query values can carry ids and tokens: log lines show the address without them.
+std::string withoutQuery(const std::string& url) {
+    const size_t q = url.find_first_of("?#");
+    return q == std::string::npos ? url : url.substr(0, q) + "?...";
+}
+
 void logLine(LogLevel l, const std::string& method, const std::string& text) {
     log::write(l, "http", method + "() @ " + text);
 }
@@ -190,14 +196,14 @@ void HttpRequest::get(const std::string& url, const Params& params) {
         else if (full.back() != '?' && full.back() != '&') full += '&';
         full += http::buildQuery(params);
     }
-    logLine(LogLevel::Debug, "get", full);
+    logLine(LogLevel::Debug, "get", withoutQuery(full));
     startTransfer(impl_, full, nullptr);
 }
 
 void HttpRequest::post(const std::string& url, const Params& form) {
     close();
     const std::string data = http::buildQuery(form);
-    logLine(LogLevel::Debug, "post", url);
+    logLine(LogLevel::Debug, "post", withoutQuery(url));
     startTransfer(impl_, url, &data);
 }
 
@@ -279,17 +285,17 @@ void poll() {
         HttpRequest* owner = impl->owner;
         if (d.code == CURLE_OK && d.status < 400) {
             HttpReply reply{static_cast<int>(d.status), std::move(d.body), d.url};
-            logLine(LogLevel::Debug, "complete", reply.url + " " + std::to_string(reply.status));
+            logLine(LogLevel::Debug, "complete", withoutQuery(reply.url) + " " + std::to_string(reply.status));
             if (auto f = owner->onComplete) f(reply);
         } else if (isSecurityError(d.code)) {
-            logLine(LogLevel::Warning, "securityError", d.url + ": " + d.error);
+            logLine(LogLevel::Warning, "securityError", withoutQuery(d.url) + ": " + d.error);
             if (auto f = owner->onSecurityError) f(d.error);
         } else {
             std::string message;
             if (d.code == CURLE_OK) message = "HTTP status " + std::to_string(d.status);
             else if (d.tooBig) message = "reply larger than " + std::to_string(d.limit) + " bytes";
             else message = d.error;
-            logLine(LogLevel::Warning, "ioError", d.url + ": " + message);
+            logLine(LogLevel::Warning, "ioError", withoutQuery(d.url) + ": " + message);
             if (auto f = owner->onIoError) f(message);
         }
     }
