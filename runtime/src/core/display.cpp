@@ -1,6 +1,7 @@
 // Display objects and containers: transforms, bounds, hit tests, bubbling dispatch, child lists.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "rt/display.h"
@@ -103,30 +104,32 @@ void DisplayObject::setAlpha(double a) {
 double DisplayObject::width() const { return boundsOrOrigin(*this, localMatrix()).width; }
 double DisplayObject::height() const { return boundsOrOrigin(*this, localMatrix()).height; }
 
-// Width in the parent = |cos r|·|sx|·w0 + |sin r|·|sy|·h0 (h0, w0: own bounds): only scaleX changes for a
-// width, only scaleY for a height, the sign (mirroring) stays.
+namespace {
+// Extent in the parent along one axis = |cos r|·|s|·own + |sin r|·|s'|·other (own, other: the object's own
+// bounds along this axis and the other one; s' the other axis's scale). The scale of this axis that gives
+// the extent `want`, keeping its sign (mirroring); nullopt when none does.
+std::optional<double> axisScale(double want, double rotation, double scale, double own, double otherScale, double other) {
+    double r = rotation * M_PI / 180.0, c = std::abs(std::cos(r)), s = std::abs(std::sin(r));
+    if (rotation == 0) c = 1, s = 0;
+    double need = std::max(0.0, want) - s * std::abs(otherScale) * other, per = c * own;
+    if (per <= 1e-12 || need < 0) return std::nullopt;
+    return (scale < 0 ? -1 : 1) * need / per;
+}
+}  // namespace
+
+// Only scaleX changes for a width, only scaleY for a height.
 void DisplayObject::setWidth(double w) {
     if (std::isnan(w)) return;
     if (setOwnWidth(w)) return;
-    w = std::max(0.0, w);
     Rectangle lb = boundsOrOrigin(*this, Matrix{});
-    double r = rotation * M_PI / 180.0, c = std::abs(std::cos(r)), s = std::abs(std::sin(r));
-    if (rotation == 0) c = 1, s = 0;
-    double need = w - s * std::abs(scaleY) * lb.height, per = c * lb.width;
-    if (per <= 1e-12 || need < 0) return;  // no scaleX gives that width
-    scaleX = (scaleX < 0 ? -1 : 1) * need / per;
+    if (auto s = axisScale(w, rotation, scaleX, lb.width, scaleY, lb.height)) scaleX = *s;
 }
 
 void DisplayObject::setHeight(double h) {
     if (std::isnan(h)) return;
     if (setOwnHeight(h)) return;
-    h = std::max(0.0, h);
     Rectangle lb = boundsOrOrigin(*this, Matrix{});
-    double r = rotation * M_PI / 180.0, c = std::abs(std::cos(r)), s = std::abs(std::sin(r));
-    if (rotation == 0) c = 1, s = 0;
-    double need = h - s * std::abs(scaleX) * lb.width, per = c * lb.height;
-    if (per <= 1e-12 || need < 0) return;
-    scaleY = (scaleY < 0 ? -1 : 1) * need / per;
+    if (auto s = axisScale(h, rotation, scaleY, lb.height, scaleX, lb.width)) scaleY = *s;
 }
 
 void DisplayObject::setMask(const std::shared_ptr<DisplayObject>& m) {

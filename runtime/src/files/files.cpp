@@ -250,28 +250,31 @@ std::optional<std::string> readText(const std::string& path) {
     return sanitizeUtf8(*bytes);
 }
 
-// The read itself happens at once; the callback is delivered by the player between frames, so it never runs
-// inside the caller and a headless run stays exactly repeatable.
+namespace {
+// Hands a read's result to the player, which delivers it between frames: exactly one callback, never inside
+// the caller, so a headless run stays exactly repeatable.
+template <class T>
+void deliverLater(std::optional<T> result, std::function<void(bool ok, T value)> done) {
+    auto r = std::make_shared<std::optional<T>>(std::move(result));
+    Player::instance().post([r, done = std::move(done)] {
+        if (!done) return;
+        if (*r) done(true, std::move(**r));
+        else done(false, {});
+    });
+}
+}  // namespace
+
+// The read itself happens at once; the callback comes in step 2 of the next tick.
 void readBytesAsync(const std::string& path, std::function<void(bool ok, std::vector<uint8_t> bytes)> done) {
     auto bytes = readBytes(path);
     if (!bytes) logWarn("readBytesAsync", path + ": cannot read");
-    auto result = std::make_shared<std::optional<std::vector<uint8_t>>>(std::move(bytes));
-    Player::instance().post([result, done = std::move(done)] {
-        if (!done) return;
-        if (*result) done(true, std::move(**result));
-        else done(false, {});
-    });
+    deliverLater(std::move(bytes), std::move(done));
 }
 
 void readTextAsync(const std::string& path, std::function<void(bool ok, std::string text)> done) {
     auto text = readText(path);
     if (!text) logWarn("readTextAsync", path + ": cannot read");
-    auto result = std::make_shared<std::optional<std::string>>(std::move(text));
-    Player::instance().post([result, done = std::move(done)] {
-        if (!done) return;
-        if (*result) done(true, std::move(**result));
-        else done(false, {});
-    });
+    deliverLater(std::move(text), std::move(done));
 }
 
 std::string join(const std::string& folder, const std::string& name) {
