@@ -2,7 +2,9 @@
 #include <filesystem>
 
 #include "fixture.h"
+#include "rt/platform.h"
 #include "rt/stage.h"
+#include "rt/text.h"
 
 using namespace rt;
 using namespace rtest;
@@ -100,6 +102,26 @@ TEST(Backend, WindowEventsBecomePlayerInput) {
     EXPECT_NEAR(downX, 320, 2);
     EXPECT_NEAR(downY, 280, 2);
     EXPECT_FALSE(p.exitRequested());
+
+    // Ctrl+V pastes the clipboard into the focused input field; the key itself is not passed on.
+    auto field = std::make_shared<TextField>();
+    field->setType(TextFieldType::Input);
+    st.addChild(field);
+    st.focus = field;
+    sys::setClipboard("コード12");
+    keys.clear();
+    e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_v;
+    e.key.keysym.mod = KMOD_LCTRL;
+    push(e);
+    e.type = SDL_KEYUP;
+    push(e);
+    be->pollEvents(p);
+    p.tick();
+    EXPECT_EQ(field->text(), "コード12");
+    EXPECT_TRUE(keys.empty());
+
     e = {};
     e.type = SDL_QUIT;
     push(e);

@@ -56,6 +56,12 @@ uint32_t keyCodeOf(SDL_Keycode k) {
     return 0;
 }
 
+bool isPaste(const SDL_Keysym& k) {
+    const bool ctrl = (k.mod & KMOD_CTRL) != 0, shift = (k.mod & KMOD_SHIFT) != 0, alt = (k.mod & KMOD_ALT) != 0;
+    return (k.sym == SDLK_v && ctrl && !alt && !shift) || (k.sym == SDLK_INSERT && shift && !ctrl && !alt) ||
+           k.sym == SDLK_PASTE;
+}
+
 // Events common to both backends (headless has no window, so none arrive there).
 void translate(const SDL_Event& e, Player& p, double scale) {
     InputEvent in;
@@ -77,6 +83,14 @@ void translate(const SDL_Event& e, Player& p, double scale) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            if (isPaste(e.key.keysym)) {
+                // Ctrl+V or Shift+Insert: the clipboard's text goes to the focused input field as typed text.
+                if (e.type == SDL_KEYUP) return;
+                in.kind = InputEvent::Text;
+                in.text = sys::clipboard();
+                if (in.text.empty()) return;
+                break;
+            }
             in.kind = e.type == SDL_KEYDOWN ? InputEvent::KeyDown : InputEvent::KeyUp;
             in.keyCode = keyCodeOf(e.key.keysym.sym);
             if (in.keyCode == 0) return;
