@@ -6,6 +6,8 @@
 #include "Tables.h"
 #include "lib/BitmapDataMaster.h"
 #include "lib/McInBmpDisposer.h"
+#include "lib/Pro.h"
+#include "lib/SaveDataManager.h"
 #include "lib/SoundMaster.h"
 #include "rt/events.h"
 #include "rt/library.h"
@@ -122,8 +124,10 @@ void Main::startUp() {
 
     // 13. The touch input manager, with press brightness 0.
     myClickManager = std::make_shared<MyClickManager>(0);
-    // 14. Pro: pro = std::make_shared<Pro>(self) (play-state module).
-    // 15. SaveDataManager: saveDataManager = std::make_shared<SaveDataManager>() (play-state module).
+    // 14. The café process state, with its screen offsets from the display size of step 4.
+    pro = std::make_shared<Pro>(self);
+    // 15. The play state; its autosave interval comes from fps.
+    saveDataManager = std::make_shared<SaveDataManager>(self);
     // 16. The sound front with every sound registered; "soundNg" applied; the saved volumes. Standard buttons
     //     and tweens play their effects through it.
     soundMaster = std::make_shared<SoundMaster>(self);
@@ -138,6 +142,10 @@ void Main::startUp() {
 
     // 18. The game constants and table lookups.
     dataTable = std::make_shared<Tables>();
+    // The menu table tells the play state its number of dishes when it is parsed.
+    dataTable->setMenuDispMaxSink([weak](int n) {
+        if (auto m = weak.lock(); m && m->saveDataManager) m->saveDataManager->setMenuDispMax(n);
+    });
 
     // 19. The twelve data files, read without waiting; each table is parsed once its text is there.
     textManager = std::make_shared<TextManager>();
@@ -155,7 +163,8 @@ void Main::startUp() {
     buttonManager = std::make_shared<ButtonManager>(myClickManager);
     // 21. The display teardown.
     mcInBmpDisposer = std::make_shared<McInBmpDisposer>();
-    // 22. SaveDataManager: saveDataManager->createSaveData() (play-state module).
+    // 22. First-run defaults, then the saved play state into memory.
+    saveDataManager->createSaveData();
 
     // 23. The install report.
     myDB->_install(so);

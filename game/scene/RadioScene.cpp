@@ -2,6 +2,7 @@
 
 #include "Main.h"
 #include "lib/McInBmpDisposer.h"
+#include "lib/Pro.h"
 #include "system/AdManager.h"
 #include "system/ButtonManager.h"
 #include "system/MyClickManager.h"
@@ -53,6 +54,7 @@ void RadioScene::_delete() {
 void RadioScene::_taiki() {
     unsubscribeLoop();
     if (auto m = Main::getInstance(); m && m->adManager) m->adManager->closeAllAdsAndJisha();
+    if (auto m = Main::getInstance(); m && m->pro) m->pro->stopBGM();  // the music stops
 }
 
 void RadioScene::_fukki() { subscribeLoop(); }

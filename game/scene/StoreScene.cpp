@@ -2,6 +2,8 @@
 
 #include "Main.h"
 #include "lib/McInBmpDisposer.h"
+#include "lib/Pro.h"
+#include "lib/SaveDataManager.h"
 #include "system/AdManager.h"
 #include "system/ButtonManager.h"
 #include "system/MyClickManager.h"
@@ -37,7 +39,9 @@ void StoreScene::_start() {
 void StoreScene::play_loop(rt::Event&) {
     auto m = Main::getInstance();
     if (!m || m->chudanFlg == 1) return;
-    // Pro: playLoop, which ends with the autosave tick of SaveDataManager (café module).
+    // The floor, the kitchen and the popups are stepped here by the café module (frames cut short return
+    // before this point). Last: the door cool-down and the autosave tick.
+    if (m->pro) m->pro->playLoop();
 }
 
 void StoreScene::_remove() {
@@ -62,14 +66,18 @@ void StoreScene::_delete() {
 void StoreScene::_taiki() {
     unsubscribeLoop();
     if (auto m = Main::getInstance(); m && m->adManager) m->adManager->closeAllAdsAndJisha();
-    // SoundMaster: the music stops (sound module).
+    if (auto m = Main::getInstance(); m && m->pro) m->pro->stopBGM();  // the music stops
 }
 
 void StoreScene::_fukki() { subscribeLoop(); }
 
 void StoreScene::_chudan() {
     unsubscribeLoop();
-    // SaveDataManager: wantSave(), then playLoop(): the play state is saved at once (play-state module).
+    // The play state is saved at once.
+    if (auto m = Main::getInstance(); m && m->saveDataManager) {
+        m->saveDataManager->wantSave();
+        m->saveDataManager->playLoop();
+    }
 }
 
 void StoreScene::_active() {

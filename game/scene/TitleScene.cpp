@@ -3,6 +3,8 @@
 #include "Main.h"
 #include "scene/StoreScene.h"
 #include "lib/McInBmpDisposer.h"
+#include "lib/Pro.h"
+#include "lib/SaveDataManager.h"
 #include "system/AdManager.h"
 #include "system/ButtonManager.h"
 #include "system/MyClickManager.h"
@@ -60,7 +62,8 @@ void TitleScene::play_loop(rt::Event&) {
         m->sceneController->toScene(StoreScene::sceneClass());
         return;
     }
-    // SaveDataManager: playLoop, the autosave tick (play-state module).
+    // Last: the autosave tick.
+    if (m->saveDataManager) m->saveDataManager->playLoop();
 }
 
 void TitleScene::_remove() {
@@ -86,7 +89,7 @@ void TitleScene::_delete() {
 void TitleScene::_taiki() {
     unsubscribeLoop();
     if (auto m = Main::getInstance(); m && m->adManager) m->adManager->closeAllAdsAndJisha();
-    // SoundMaster: the music stops (sound module).
+    if (auto m = Main::getInstance(); m && m->pro) m->pro->stopBGM();  // the music stops
 }
 
 void TitleScene::_fukki() { subscribeLoop(); }
