@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <string_view>
 
 #include "common/MyUtil.h"
 #include "rt/platform.h"
@@ -52,28 +53,35 @@ int randomInt(int lo, int hi) { return hi < lo ? lo : MyUtil::xGetRandom(lo, hi)
 std::string Tables::trim(const std::string& text) { return MyUtil::trim(text); }
 
 Tables::Table Tables::textToTwoDimensionalArray(const std::string& text, char separator) {
+    // Views into the text; each cell is copied once.
+    auto trimmed = [](std::string_view v) {
+        auto strip = [](char c) { return c == ' ' || c == '\n' || c == '\r'; };
+        while (!v.empty() && strip(v.front())) v.remove_prefix(1);
+        while (!v.empty() && strip(v.back())) v.remove_suffix(1);
+        return v;
+    };
     Table rows;
-    std::string all = trim(text);
+    std::string_view all = trimmed(text);
     if (all.empty()) return rows;
     size_t start = 0;
-    while (start <= all.size()) {
+    for (;;) {
         // A line ends at CR; an LF (or CR LF) that a caller left in ends it the same way.
         size_t p = all.find_first_of("\r\n", start);
-        size_t end = p == std::string::npos ? all.size() : p;
-        if (end == start && p != std::string::npos) break;  // an empty line ends the table
-        std::string line = trim(all.substr(start, end - start));
+        size_t end = p == std::string_view::npos ? all.size() : p;
+        if (end == start && p != std::string_view::npos) break;  // an empty line ends the table
+        std::string_view line = trimmed(all.substr(start, end - start));
         Row row;
         size_t cs = 0;
         for (;;) {
             size_t t = line.find(separator, cs);
-            std::string piece = line.substr(cs, t == std::string::npos ? std::string::npos : t - cs);
+            std::string_view piece = line.substr(cs, t == std::string_view::npos ? std::string_view::npos : t - cs);
             if (piece.empty()) break;  // the first empty cell ends the row
-            row.push_back(std::move(piece));
-            if (t == std::string::npos) break;
+            row.emplace_back(piece);
+            if (t == std::string_view::npos) break;
             cs = t + 1;
         }
         rows.push_back(std::move(row));
-        if (p == std::string::npos) break;
+        if (p == std::string_view::npos) break;
         start = p + 1;
         if (all[p] == '\r' && start < all.size() && all[start] == '\n') ++start;
     }

@@ -1,6 +1,7 @@
 // Loading the twelve files from a folder: readiness, failures, and the tables read through the loaders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -98,4 +99,33 @@ TEST_F(DataLoader, MissingAndEmptyFilesAreStartUpErrors) {
     std::vector<std::string> errors = t.parseAll();
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(t.getObjectiveName(1), "");
+}
+
+// The shipped data set through the loaders: every listed chapter resolves to its own block with an "end" row,
+// and the year structure the play state relies on holds.
+TEST(ShippedData, LoadsAndResolvesEveryChapter) {
+    auto m = std::make_shared<TextManager>(std::string(CAFE_SOURCE_DIR) + "/textfile");
+    m->addAllFiles();
+    for (int i = 0; i < 10 && !m->isDone(); ++i) rt::Player::instance().tick();
+    ASSERT_TRUE(m->isLoaded());
+    Tables t(TextManager::textSource(m));
+    auto errors = t.parseAll();
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0]);
+    EXPECT_EQ(t.getPeriodMax(), Tables::LAST_YEAR - Tables::BASE_YEAR);
+    EXPECT_TRUE(t.isAdToEra(Tables::LAST_YEAR));
+    EXPECT_FALSE(t.isAdToEra(Tables::LAST_YEAR + 1));
+    EXPECT_EQ(t.getYearlyProgressMax(Tables::LAST_YEAR), 1);
+    EXPECT_EQ(t.getMenuNo(t.menuDispMax()), t.menuDispMax());  // the last row holds the highest dish
+    int n = t.getScenarioChronologyMax();
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(t.getScenarioChronologyShortcut(n), "2017_1");
+    for (int pos = 1; pos <= n; ++pos) {
+        std::string tag = t.getScenarioChronologyShortcut(pos);
+        auto rows = t.getStageScenario(tag);
+        ASSERT_GE(rows.size(), 4u) << tag;
+        EXPECT_EQ(rows[1][0], tag);
+        bool ended = std::any_of(rows.begin() + 2, rows.end(), [](const Tables::Row& r) { return r[0] == "end"; });
+        EXPECT_TRUE(ended) << tag;
+        EXPECT_EQ(t.getScenarioChronologyShortcutToNo(tag), pos);
+    }
 }
