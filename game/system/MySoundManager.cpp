@@ -64,22 +64,23 @@ std::shared_ptr<MySound> MySoundManager::se(const std::string& name) const { ret
 
 // ---- registration ----
 
-void MySoundManager::addSE(const std::string& name, const std::string& soundClass, double startTime, int loops,
-                           double volume, bool sugu) {
-    if (name.empty() || mySoundSEArr.count(name)) return;
+void MySoundManager::add(std::map<std::string, std::shared_ptr<MySound>>& sounds, const std::string& name,
+                         const std::string& soundClass, double startTime, int loops, double volume, bool sugu) {
+    if (name.empty() || sounds.count(name)) return;  // the first registration wins
     auto s = std::make_shared<MySound>(this, soundClass, startTime, loops, std::min(volume, VOLME_250), sugu, name);
     s->mute(isMuted());
     if (_isTrace) s->traceEnable();
-    mySoundSEArr.emplace(name, std::move(s));
+    sounds.emplace(name, std::move(s));
+}
+
+void MySoundManager::addSE(const std::string& name, const std::string& soundClass, double startTime, int loops,
+                           double volume, bool sugu) {
+    add(mySoundSEArr, name, soundClass, startTime, loops, volume, sugu);
 }
 
 void MySoundManager::addBGM(const std::string& name, const std::string& soundClass, double startTime, int loops,
                             double volume, bool sugu) {
-    if (name.empty() || mySoundBGMArr.count(name)) return;
-    auto s = std::make_shared<MySound>(this, soundClass, startTime, loops, std::min(volume, VOLME_250), sugu, name);
-    s->mute(isMuted());
-    if (_isTrace) s->traceEnable();
-    mySoundBGMArr.emplace(name, std::move(s));
+    add(mySoundBGMArr, name, soundClass, startTime, loops, volume, sugu);
 }
 
 // ---- the current music ----

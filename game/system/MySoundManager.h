@@ -141,6 +141,8 @@ public:
 private:
     bool suspended() const;
     std::shared_ptr<MySqlLite> store() const;
+    void add(std::map<std::string, std::shared_ptr<MySound>>& sounds, const std::string& name,
+             const std::string& soundClass, double startTime, int loops, double volume, bool sugu);
     void startCurrent(const std::string& name, double msec);
     void switchOn(std::map<std::string, std::shared_ptr<MySound>>& sounds);
     static double volumeFrom(double v);
