@@ -142,9 +142,14 @@ void Main::startUp() {
 
     // 18. The game constants and table lookups.
     dataTable = std::make_shared<Tables>();
-    // The menu table tells the play state its number of dishes when it is parsed.
+    // The menu table tells the play state its number of dishes when it is parsed; the key-person timing of
+    // the current year reads the play state's chapter.
     dataTable->setMenuDispMaxSink([weak](int n) {
         if (auto m = weak.lock(); m && m->saveDataManager) m->saveDataManager->setMenuDispMax(n);
+    });
+    dataTable->setYearlyProgressSource([weak] {
+        auto m = weak.lock();
+        return m && m->saveDataManager ? m->saveDataManager->yearlyProgress() : 0;
     });
 
     // 19. The twelve data files, read without waiting; each table is parsed once its text is there.

@@ -32,6 +32,16 @@ void compact(std::vector<int>& v, int first, int last) {
     }
 }
 
+// The value goes into the first place holding 0, looked for from first to last; a full list takes nothing.
+void putInFirstEmpty(std::vector<int>& v, int first, int last, int value) {
+    for (int i = first; i <= last; ++i) {
+        if (v[i] == 0) {
+            v[i] = value;
+            return;
+        }
+    }
+}
+
 // The list under key in the store's map, made a list when it is not one.
 StoreList& listAt(StoreData& data, const std::string& key) {
     StoreValue& sv = data[key];
@@ -69,6 +79,10 @@ SaveDataManager::SaveDataManager(const std::shared_ptr<Main>& main) : main_(main
     soFlushCnt = 0;
     soFlushMax = main ? main->fps * 60 * 5 : 0;
     // Allocated here as well, so that nothing indexes a missing vector even before createSaveData.
+    allocate();
+}
+
+void SaveDataManager::allocate() {
     _guestArrivalOrders.assign(ORDER_LAST + 1, 0);
     _menuOrders.assign(ORDER_LAST + 1, 0);
     _menuReleases.assign(MENU_MAX + 1, 0);
@@ -99,15 +113,7 @@ Pro* SaveDataManager::pro() const {
 
 void SaveDataManager::createSaveData() {
     // 1. Every vector at its length, all 0; the seat records with rows 1 to 10.
-    _guestArrivalOrders.assign(ORDER_LAST + 1, 0);
-    _menuOrders.assign(ORDER_LAST + 1, 0);
-    _menuReleases.assign(MENU_MAX + 1, 0);
-    _menuStocks.assign(MENU_LIST_MAX + 1, 0);
-    _personVisits.assign(PERSON_VISITS_SIZE, 0);
-    _scenarioWatches.assign(SCENARIO_WATCHED_MAX + 1, 0);
-    _objectives.assign(OBJECTIVE_MAX + 1, 0);
-    _objectiveConfirmations.assign(OBJECTIVE_MAX + 1, 0);
-    _seatSeatingInfos.assign(SEAT_MAX + 1, std::vector<int>(SEAT_INFO_TYPE_MAX + 1, 0));
+    allocate();
 
     // 2. The seat hand-off flags.
     if (auto* p = pro()) p->initSeatingFlgs();
@@ -529,13 +535,7 @@ int SaveDataManager::nextKeyPersonMobCount() {
 // ---- the arrival order
 
 void SaveDataManager::createGuestArrivalOrders(int seatNo) {
-    if (!validSeat(seatNo)) return;
-    for (int i = 0; i <= ORDER_LAST; ++i) {
-        if (_guestArrivalOrders[i] == 0) {
-            _guestArrivalOrders[i] = seatNo;
-            return;
-        }
-    }
+    if (validSeat(seatNo)) putInFirstEmpty(_guestArrivalOrders, 0, ORDER_LAST, seatNo);
 }
 
 int SaveDataManager::getGuestArrivalOrders(int idx) const {
@@ -563,13 +563,7 @@ void SaveDataManager::sortGuestArrivalOrders() { compact(_guestArrivalOrders, 0,
 // ==================================================================== orders, kitchen and menus
 
 void SaveDataManager::createMenuOrders(int menuNo) {
-    if (!validMenu(menuNo)) return;
-    for (int i = 0; i <= ORDER_LAST; ++i) {
-        if (_menuOrders[i] == 0) {
-            _menuOrders[i] = menuNo;
-            return;
-        }
-    }
+    if (validMenu(menuNo)) putInFirstEmpty(_menuOrders, 0, ORDER_LAST, menuNo);
 }
 
 int SaveDataManager::getMenuOrders(int orderNo) const {
@@ -610,13 +604,7 @@ int SaveDataManager::getMenuListNum() const {
 }
 
 void SaveDataManager::setMenuList(int menuNo) {
-    if (!validMenu(menuNo) || isMenuListMax()) return;
-    for (int i = 1; i <= MENU_LIST_MAX; ++i) {
-        if (_menuStocks[i] == 0) {
-            _menuStocks[i] = menuNo;
-            return;
-        }
-    }
+    if (validMenu(menuNo) && !isMenuListMax()) putInFirstEmpty(_menuStocks, 1, MENU_LIST_MAX, menuNo);
 }
 
 void SaveDataManager::deleateMenuList(int listNo) {

@@ -191,6 +191,7 @@ private:
     static constexpr int OBJECTIVE_MAX = 10;
     static constexpr int ORDER_LAST = 100;  // last index of the queue and the arrival order
 
+    void allocate();
     void loadStatData();
     void savePlayData();
     void applyBgmMute();

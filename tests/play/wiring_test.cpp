@@ -31,6 +31,7 @@ TEST_F(Wiring, StartUpLoadsThePlayStateAndTheTitleTicksTheSaveCycle) {
     rt::Player::instance().stage().setFrameRate(30);
     rt::Library::instance().loadFolder(std::string(CAFE_SOURCE_DIR) + "/assets/library");
     rt::log::setLevel(rt::LogLevel::Off);
+    rt::sys::setInstallDir(CAFE_SOURCE_DIR);  // the shipped data files
 
     auto m = game::Main::launch(rt::Player::instance().stage());
     ASSERT_TRUE(m->pro && m->saveDataManager);
@@ -41,6 +42,7 @@ TEST_F(Wiring, StartUpLoadsThePlayStateAndTheTitleTicksTheSaveCycle) {
 
     for (int i = 0; i < 300 && m->sceneController->getStartClass() != game::TitleScene::sceneClass(); ++i) ticks(1);
     ASSERT_EQ(m->sceneController->getStartClass(), game::TitleScene::sceneClass());
+    EXPECT_GT(m->saveDataManager->menuDispMax(), 0) << "told by the menu table when it is parsed";
     const int before = m->saveDataManager->flushCount();
     ticks(10);
     EXPECT_EQ(m->saveDataManager->flushCount(), before + 10);
