@@ -284,8 +284,9 @@ std::string join(const std::string& folder, const std::string& name) {
     while (f.size() > 1 && f.back() == '/') f.pop_back();
     size_t start = 0;
     while (start < name.size() && name[start] == '/') ++start;
-    if (f == "/") return "/" + name.substr(start);
-    return f + "/" + name.substr(start);
+    if (f != "/") f.push_back('/');
+    f.append(name, start, std::string::npos);
+    return f;
 }
 
 }  // namespace rt::files
