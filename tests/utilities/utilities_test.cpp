@@ -219,7 +219,7 @@ TEST(SysUtil, LinksUseTheApiHostSetting) {
     EXPECT_EQ(SysUtil::lineFriendUrl(), "http://127.0.0.1:8080/kb-friend?192-banner");
     EXPECT_EQ(SysUtil::privacyPolicyUrl(), "https://site.test/app_p/privacy.html");
     EXPECT_EQ(SysUtil::contactUrl(),
-              "http://127.0.0.1:8080/api_v1/toiawase.php?app_name=%E5%96%AB%E8%8C%B6%E3%81%93%E3%82%82%E3%82%8C%E3%81%B3&kb_user_id=");
+              "http://127.0.0.1:8080/api_v1/toiawase.php?app_name=%E6%B1%90%E8%A6%8B%E4%BA%AD&kb_user_id=");
 
     rt::sys::setHeadless(true);
     size_t before = rt::sys::openedURLs().size();
