@@ -65,7 +65,7 @@ public:
 
     // Fields in declaration order.
     int appID = 192;
-    std::string appName = "喫茶こもれび";
+    std::string appName = "汐見亭";
     std::string appPrefix = "suz";
     std::string domain;  // the API host (setting "api.host")
     std::string push_client_id = "1";

@@ -30,7 +30,7 @@ int appID() {
 
 std::string appName() {
     auto m = Main::getInstance();
-    return m ? m->appName : std::string("喫茶こもれび");
+    return m ? m->appName : std::string("汐見亭");
 }
 
 }  // namespace
