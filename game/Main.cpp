@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include <cmath>
+#include <iostream>
 
 #include "SoundDG.h"
 #include "Tables.h"
@@ -156,13 +157,28 @@ void Main::startUp() {
     textManager = std::make_shared<TextManager>();
     textManager->addAllFiles();
     dataTable->setTextSource(TextManager::textSource(textManager));
+    // Every table is read and parsed before the first scene is made: the scene change holds its cover until
+    // then. A file that is missing, empty or malformed stops the start with its message.
     textManager->whenLoaded([weak](bool ok, const std::vector<std::string>& errors) {
         auto m = weak.lock();
         if (!m) return;
-        for (const auto& e : errors) FrameLog::error(NAME, "textManager() @ " + e);
+        std::vector<std::string> problems = errors;
         if (ok)
-            for (const auto& e : m->dataTable->parseAll()) FrameLog::error(NAME, "textManager() @ " + e);
+            for (const auto& e : m->dataTable->parseAll()) problems.push_back(e);
+        if (ok && problems.empty()) {
+            m->dataReady = true;
+            return;
+        }
+        for (const auto& e : problems) {
+            FrameLog::error(NAME, "textManager() @ " + e);
+            std::cerr << "cafe: data: " << e << "\n";
+        }
+        rt::Player::instance().requestExit(1);
     });
+    sceneController->startGate = [weak] {
+        auto m = weak.lock();
+        return m && m->dataReady;
+    };
 
     // 20. The standard buttons, over the touch input manager.
     buttonManager = std::make_shared<ButtonManager>(myClickManager);

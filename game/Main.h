@@ -92,6 +92,7 @@ public:
     std::shared_ptr<Pro> pro;
     std::shared_ptr<BitmapDataMaster> bitmapDataMaster;
     std::shared_ptr<TextManager> textManager;
+    bool dataReady = false;  // every data file read and parsed
     std::shared_ptr<SaveDataManager> saveDataManager;
     std::shared_ptr<Tables> dataTable;
     std::shared_ptr<ButtonManager> buttonManager;

@@ -138,6 +138,10 @@ void SceneController::fpsCheck() {
         // The cover may have passed frame 10 while the step did nothing; the swap happens on the first step
         // that finds it there or beyond, and only once.
         if (loading->currentFrame() < BaseLoading::FRAME_FADED_OUT) return;
+        if (startGate && !startGate()) {
+            loading->keepFadeOut();
+            return;
+        }
         swapDone = true;
         swapScenes();
         lastStepMs = now;

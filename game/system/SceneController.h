@@ -20,6 +20,9 @@ class MySqlLite;
 
 class SceneController : public rt::EventDispatcher, public std::enable_shared_from_this<SceneController> {
 public:
+    // Closed while something the next scene needs is not ready yet (the data files at start-up): the cover
+    // holds at its covered frame and the swap waits. Empty: always open.
+    std::function<bool()> startGate;
     using InterAdCheck = std::function<bool(SceneClassRef maeScene, SceneClassRef tugiScene)>;
 
     // A change holds the cover at most this long (running time after the swap) while the frame rate does

@@ -106,3 +106,25 @@ TEST(FrameHeadless, TitleStartCafeBackTitle) {
     }
     fs::remove_all(dir);
 }
+
+// A data file that is missing stops the start with a message naming it; no scene is made from empty tables.
+TEST(FrameHeadless, AMissingDataFileStopsTheStart) {
+    const fs::path dir = fs::temp_directory_path() / ("frame_nodata_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "install" / "textfile");
+    fs::create_directory_symlink(fs::path(CAFE_SOURCE_DIR) / "assets", dir / "install" / "assets");
+    for (const auto& f : fs::directory_iterator(fs::path(CAFE_SOURCE_DIR) / "textfile"))
+        if (f.is_regular_file() && f.path().filename() != "MenuData.txt")
+            fs::copy_file(f.path(), dir / "install" / "textfile" / f.path().filename());
+    {
+        std::ofstream s(dir / "settings.json");
+        s << "{\"dirs\": {\"install\": \"" << (dir / "install").string() << "\"}}";
+    }
+    const ProgramRun r = runProgram("--headless --fps 30 --frames 60 --log-level info --storage " +
+                                    (dir / "store").string() + " --settings " + (dir / "settings.json").string());
+    EXPECT_NE(r.status, 0) << r.output;
+    EXPECT_FALSE(linesWith(r.output, "cafe: data:").empty()) << r.output;
+    EXPECT_NE(r.output.find("MenuData"), std::string::npos) << r.output;
+    EXPECT_TRUE(linesWith(r.output, "appStartCallback").empty()) << r.output;
+    fs::remove_all(dir);
+}
