@@ -161,6 +161,28 @@ TEST(TextField, WordWrapBreaksJapaneseAnywhereAndWordsAtSpaces) {
     EXPECT_EQ(mixed->getLineText(1), "おか");
 }
 
+// Closing punctuation and small kana never begin a line and opening brackets never end one: the break moves
+// one character earlier.
+TEST(TextField, WordWrapKeepsJapanesePunctuationOffTheLineStart) {
+    struct Case {
+        const char* text;
+        const char* firstLine;
+    } cases[] = {
+        {"あいうえ、かき", "あいう"},  // "、" would begin line 2
+        {"あいうえっか", "あいう"},    // small "っ" would begin line 2
+        {"あいう「かき」", "あいう"},  // "「" would end line 1
+        {"あいうえおか", "あいうえ"},  // no rule applies
+    };
+    for (const Case& c : cases) {
+        auto tf = field(20);
+        tf->wordWrap = true;
+        tf->multiline = true;
+        tf->setBoxSize(100, 200);  // 4 full-width characters a line
+        tf->setText(c.text);
+        EXPECT_EQ(tf->getLineText(0), c.firstLine) << c.text;
+    }
+}
+
 TEST(TextField, AutoSizeGrowsFromItsAnchor) {
     struct Case {
         AutoSize a;

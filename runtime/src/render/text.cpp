@@ -546,6 +546,18 @@ bool wordChar(uint32_t cp) {
            (cp >= 0xC0 && cp < 0x2000);
 }
 
+// Japanese line-breaking rules: closing punctuation and small kana never begin a line, opening brackets
+// never end one.
+bool noLineStart(uint32_t cp) {
+    static const std::u32string chars =
+        U"、。，．,.)）」』］｝〕〉》】〙〗!！?？:：;；・…‥ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々ゝゞヽヾ〜～";
+    return chars.find(static_cast<char32_t>(cp)) != std::u32string::npos;
+}
+bool noLineEnd(uint32_t cp) {
+    static const std::u32string chars = U"(（「『［｛〔〈《【〘〖";
+    return chars.find(static_cast<char32_t>(cp)) != std::u32string::npos;
+}
+
 }  // namespace
 
 void TextField::changed() {
@@ -616,7 +628,8 @@ void TextField::relayout() const {
                 double w = 0;
                 size_t i = begin, lastBreak = begin;  // a break before lastBreak is allowed when > begin
                 for (; i < gs.size(); ++i) {
-                    if (i > begin && (breakableSpace(gs[i - 1].cp) || !wordChar(gs[i].cp) || !wordChar(gs[i - 1].cp)))
+                    if (i > begin && (breakableSpace(gs[i - 1].cp) || !wordChar(gs[i].cp) || !wordChar(gs[i - 1].cp)) &&
+                        !noLineStart(gs[i].cp) && !noLineEnd(gs[i - 1].cp))
                         lastBreak = i;
                     if (breakableSpace(gs[i].cp)) {
                         w += gs[i].adv;  // spaces may hang past the edge
