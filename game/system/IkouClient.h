@@ -40,7 +40,7 @@ public:
     using OkCallback = std::function<void(int ok)>;
 
     // A received database larger than this is refused before it is written anywhere.
-    static constexpr int64_t MAX_IMPORT_BYTES = 4 * 1024 * 1024;
+    static constexpr int64_t MAX_IMPORT_BYTES = 2 * 1024 * 1024;
     static constexpr int USER_ID_LENGTH = 16;
     static constexpr const char* USER_ID_LETTERS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
