@@ -70,9 +70,17 @@ MyHTTP& IkouClient::http() {
     return *myHTTP;
 }
 
-MyHTTP::Params IkouClient::withAppId(MyHTTP::Params p) const {
-    p.emplace_back("app_id", std::to_string(appId()));
-    return p;
+void IkouClient::post(const char* path, MyHTTP::Params params, Step next) {
+    params.emplace_back("app_id", std::to_string(appId()));
+    auto self = weakSelf();
+    http()._request(path, params, [self, next](const MyHTTP::Result& r) {
+        if (auto s = self.lock(); s && next) ((*s).*next)(r);
+    });
+}
+
+void IkouClient::getRefused(const std::string& why) {
+    logLine(rt::LogLevel::Warning, "getSaveData", why);
+    getFail(false);
 }
 
 void IkouClient::deliverSend(int ok, const std::string& key, const std::string& id) {
@@ -134,11 +142,7 @@ void IkouClient::sendSaveData(SendCallback callback) {
         store_.data["kb_user_id"] = id;
         store_.flush();
     }
-    auto self = weakSelf();
-    http()._request(GET_SAVEKEY, withAppId({{"kb_user_id", text(store_.data.get("kb_user_id"))}}),
-                    [self](const MyHTTP::Result& r) {
-                        if (auto s = self.lock()) s->sendGotKey(r);
-                    });
+    post(GET_SAVEKEY, {{"kb_user_id", text(store_.data.get("kb_user_id"))}}, &IkouClient::sendGotKey);
 }
 
 void IkouClient::sendGotKey(const MyHTTP::Result& r) {
@@ -172,12 +176,8 @@ void IkouClient::sendUpload(bool ok, const std::vector<uint8_t>& bytes) {
         sendFail();
         return;
     }
-    auto self = weakSelf();
-    http()._request(SAVE_JSON,
-                    withAppId({{"jsonStr", rt::base64::encode(bytes)}, {"savekey", savekey}, {"rand_id", rand_id}}),
-                    [self](const MyHTTP::Result& r) {
-                        if (auto s = self.lock()) s->sendDone(r);
-                    });
+    post(SAVE_JSON, {{"jsonStr", rt::base64::encode(bytes)}, {"savekey", savekey}, {"rand_id", rand_id}},
+         &IkouClient::sendDone);
 }
 
 void IkouClient::sendDone(const MyHTTP::Result& r) {
@@ -201,13 +201,12 @@ void IkouClient::sendSaveCan(const std::string& key, const std::string& id, OkCa
     }
     busy_ = true;
     res_func1Can = std::move(callback);
-    auto self = weakSelf();
-    http()._request(SAVE_CAN, withAppId({{"savekey", key}, {"rand_id", id}}), [self](const MyHTTP::Result& r) {
-        auto s = self.lock();
-        if (!s) return;
-        if (!accepted(r)) logLine(rt::LogLevel::Warning, "sendSaveCan", why(r));
-        s->deliverOk(s->res_func1Can, accepted(r) ? 1 : 0);
-    });
+    post(SAVE_CAN, {{"savekey", key}, {"rand_id", id}}, &IkouClient::canDone);
+}
+
+void IkouClient::canDone(const MyHTTP::Result& r) {
+    if (!accepted(r)) logLine(rt::LogLevel::Warning, "sendSaveCan", why(r));
+    deliverOk(res_func1Can, accepted(r) ? 1 : 0);
 }
 
 // ---- receive ----
@@ -226,16 +225,12 @@ void IkouClient::getSaveData(const std::string& key, const std::string& id, OkCa
         deliverOk(res_func2, 0);
         return;
     }
-    auto self = weakSelf();
-    http()._request(SAVE_GET, withAppId({{"savekey", key}, {"rand_id", id}}), [self](const MyHTTP::Result& r) {
-        if (auto s = self.lock()) s->getGotFile(r);
-    });
+    post(SAVE_GET, {{"savekey", key}, {"rand_id", id}}, &IkouClient::getGotFile);
 }
 
 void IkouClient::getGotFile(const MyHTTP::Result& r) {
     if (!accepted(r)) {
-        logLine(rt::LogLevel::Warning, "getSaveData", "download: " + why(r));
-        getFail(false);
+        getRefused("download: " + why(r));
         return;
     }
     OneSQL& sql = store_.sql();
@@ -245,35 +240,30 @@ void IkouClient::getGotFile(const MyHTTP::Result& r) {
         const std::string& b64 = r.value("jsonStr");
         // Four Base64 characters per three bytes: anything longer is refused before it is decoded.
         if (b64.empty() || static_cast<int64_t>(b64.size()) > (MAX_IMPORT_BYTES + 2) / 3 * 4) {
-            logLine(rt::LogLevel::Warning, "getSaveData", "the file is empty or too big");
-            getFail(false);
+            getRefused("the file is empty or too big");
             return;
         }
         auto bytes = rt::base64::decode(b64);
         if (!bytes || bytes->empty()) {
-            logLine(rt::LogLevel::Warning, "getSaveData", "the file is not Base64");
-            getFail(false);
+            getRefused("the file is not Base64");
             return;
         }
         // The backup must hold this device's state before anything may replace the database.
         sql.backupEXE();
         if (sql.openErrFlg != 0 || sql.backUpupdFlg != 0) {
-            logLine(rt::LogLevel::Warning, "getSaveData", "the backup could not be refreshed");
-            getFail(false);
+            getRefused("the backup could not be refreshed");
             return;
         }
         const std::string& tmp = sql.getTmpDB_PATH();
         for (const char* leftover : {"-journal", "-wal", "-shm"}) rt::files::remove(tmp + leftover);
         if (!rt::files::writeBytes(tmp, *bytes)) {
-            logLine(rt::LogLevel::Warning, "getSaveData", "the temporary file could not be written");
-            getFail(false);
+            getRefused("the temporary file could not be written");
             return;
         }
         // The test open: the whole check, on a connection of its own, before the database is touched.
         const auto check = sql.checkImportFile(tmp, savekey, MAX_IMPORT_BYTES);
         if (check != OneSQL::ImportCheck::Ok) {
-            logLine(rt::LogLevel::Warning, "getSaveData", std::string("the file is refused: ") + checkText(check));
-            getFail(false);
+            getRefused(std::string("the file is refused: ") + checkText(check));
             return;
         }
         received_ = std::move(*bytes);
@@ -291,32 +281,25 @@ void IkouClient::getGotFile(const MyHTTP::Result& r) {
 void IkouClient::getReadBack(bool ok, const std::vector<uint8_t>& bytes) {
     OneSQL& sql = store_.sql();
     if (!ok || bytes != received_) {
-        logLine(rt::LogLevel::Warning, "getSaveData", "the temporary file does not read back");
-        getFail(false);
+        getRefused("the temporary file does not read back");
         return;
     }
     // A save may have come since the download: the backup follows it before the connections close, so that a
     // failure from here on puts back exactly what the database holds now.
     sql.backupEXE();
     if (sql.openErrFlg != 0 || sql.backUpupdFlg != 0) {
-        logLine(rt::LogLevel::Warning, "getSaveData", "the backup could not be refreshed");
-        getFail(false);
+        getRefused("the backup could not be refreshed");
         return;
     }
     // Closed while the host checks the file: nothing is written that the import would then overwrite.
     store_._close();
-    auto self = weakSelf();
-    http()._request(SAVE_CHECK,
-                    withAppId({{"jsonStr", rt::base64::encode(bytes)}, {"savekey", savekey}, {"rand_id", rand_id}}),
-                    [self](const MyHTTP::Result& r) {
-                        if (auto s = self.lock()) s->getChecked(r);
-                    });
+    post(SAVE_CHECK, {{"jsonStr", rt::base64::encode(bytes)}, {"savekey", savekey}, {"rand_id", rand_id}},
+         &IkouClient::getChecked);
 }
 
 void IkouClient::getChecked(const MyHTTP::Result& r) {
     if (!accepted(r)) {
-        logLine(rt::LogLevel::Warning, "getSaveData", "check: " + why(r));
-        getFail(false);
+        getRefused("check: " + why(r));
         return;
     }
     OneSQL& sql = store_.sql();
@@ -337,7 +320,7 @@ void IkouClient::getChecked(const MyHTTP::Result& r) {
     }
     rt::files::remove(tmp);
     received_.clear();
-    http()._request(SAVE_COMP, withAppId({{"savekey", savekey}, {"rand_id", rand_id}}), [](const MyHTTP::Result&) {});
+    post(SAVE_COMP, {{"savekey", savekey}, {"rand_id", rand_id}}, nullptr);  // not awaited
     logLine(rt::LogLevel::Info, "getSaveData", "imported; loaded at the next start");
     deliverOk(res_func2, 1);
 }

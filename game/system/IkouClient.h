@@ -76,9 +76,14 @@ private:
     // Every failure of the receive ends here; userReplaced says whether the file was copied over already.
     void getFail(bool userReplaced);
 
+    using Step = void (IkouClient::*)(const MyHTTP::Result&);
+    // Posts the script with the app id; its result goes to next (nothing for null) while this client lives.
+    void post(const char* path, MyHTTP::Params params, Step next);
+    void canDone(const MyHTTP::Result& r);
+    // A receive that fails before the database was touched.
+    void getRefused(const std::string& why);
     void deliverSend(int ok, const std::string& key, const std::string& id);
     void deliverOk(OkCallback& slot, int ok);
-    MyHTTP::Params withAppId(MyHTTP::Params p) const;
     std::weak_ptr<IkouClient> weakSelf() { return weak_from_this(); }
 
     MySqlLite& store_;
