@@ -16,6 +16,7 @@
 #include <thread>
 #include <utility>
 
+#include "../store/StoreFixture.h"
 #include "../support/devserver_process.h"
 #include "lib/OSInfo.h"
 #include "rt/files.h"
@@ -42,25 +43,8 @@ inline void exec(const std::string& path, const std::string& sql) {
     sqlite3_close(db);
 }
 
-inline Rows readRows(const std::string& path) {
-    Rows rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, value, type FROM etc_data_suz", -1, &st, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                auto col = [&](int i) {
-                    const unsigned char* t = sqlite3_column_text(st, i);
-                    return std::string(t ? reinterpret_cast<const char*>(t) : "");
-                };
-                rows[col(0)] = {col(1), col(2)};
-            }
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return rows;
-}
+// key -> (value, type), read with a connection of its own.
+using storetest::readRows;
 
 inline std::string fileBytes(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
