@@ -179,9 +179,19 @@ std::vector<std::string> Tables::parseAll() {
         }
         if (f == SCENARIO) {
             size_t w0 = t[0].size(), w1 = t[1].size();
-            if (w0 == 0 || w0 % SCENARIO_WIDTH_LENGTH != 0 || w0 != w1)
+            if (w0 == 0 || w0 % SCENARIO_WIDTH_LENGTH != 0 || w0 != w1) {
                 errors.push_back(name + ": the header has " + std::to_string(w0) + " cells and line 2 has " +
                                  std::to_string(w1) + "; both need three cells per scenario");
+                continue;
+            }
+            // A shorter line cuts off every block to the right of its first missing cell (their story lines,
+            // "end" or closing "+" rows would read as empty).
+            for (size_t r = 2; r < t.size(); ++r) {
+                if (t[r].size() >= w0) continue;
+                errors.push_back(name + ": line " + std::to_string(r + 1) + " has " + std::to_string(t[r].size()) +
+                                 " cells; every line needs " + std::to_string(w0) + " (three per scenario)");
+                break;
+            }
         }
     }
     return errors;

@@ -205,6 +205,17 @@ TEST(DataLookups, ParseAllReportsUnusableFiles) {
     EXPECT_NE(errors[1].find("MenuData.txt: not loaded"), std::string::npos);
     EXPECT_NE(errors[2].find("MobShiftData.txt: empty"), std::string::npos);
     EXPECT_NE(errors[3].find("ObjectiveData.txt: no data rows"), std::string::npos);
+
+    // A story line that lacks cells would cut off the blocks to its right: the grid is unusable.
+    texts = datatest::files();
+    std::string& grid = texts["ScenarioData.txt"];
+    size_t third = grid.find("\r\n", grid.find("\r\n") + 2) + 2;  // line 3: the first story line of each block
+    size_t cut = third;
+    for (int cells = 0; cells < 9; ++cells) cut = grid.find('\t', cut) + 1;  // keep the first three blocks
+    grid.erase(cut - 1, grid.find("\r\n", third) - (cut - 1));
+    errors = Tables(datatest::source(texts)).parseAll();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("ScenarioData.txt: line 3 has"), std::string::npos) << errors[0];
 }
 
 TEST(DataLookups, ShortRowsAnswerFallbacks) {
