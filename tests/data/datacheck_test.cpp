@@ -150,6 +150,7 @@ TEST_F(DataCheckFixture, EachBrokenRuleIsCaught) {
         {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 1)[9] = "1982_0"; }, nullptr, 2, 10, "tag 1982_0 again"},
         {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 1)[0] = "OP-1"; }, nullptr, 2, 1, "is not a scenario tag"},
         {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 1)[16] = "サブストーリー 1"; }, nullptr, 2, 17, "story type"},
+        {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 1)[15] = "1982_0_sub"; }, nullptr, 2, 0, "is never offered"},
         {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 2)[3] = "SE_DOOR_KNOCK"; }, nullptr, 3, 4, "is not registered"},
         {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 2)[0] = "BGM_PLAY_MAIN7"; }, nullptr, 3, 1, "music \"BGM_MAIN7\""},
         {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 2)[3] = "chara_exit_300"; }, nullptr, 3, 4, "number from 1 to 101"},

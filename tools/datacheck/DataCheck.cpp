@@ -550,9 +550,15 @@ struct DataCheck::Impl {
             if (y != kFirstYear && ns.count(0)) err(f, f.line(1), 0, "chapter " + ys + "_0: only 1982 has a chapter 0");
         }
         if (!chapters[kFirstYear].count(0)) err(f, f.line(1), 0, "chapter 1982_0, the opening chapter, is missing");
-        for (auto& [t, tag] : scenarioTags)
-            if (t.sub && !tagSet.count(chapterTag(t.year, t.n)))
+        for (auto& [t, tag] : scenarioTags) {
+            if (!t.sub) continue;
+            if (!tagSet.count(chapterTag(t.year, t.n)))
                 err(f, f.line(1), 0, "sub story " + tag + " has no chapter " + chapterTag(t.year, t.n));
+            else if (t.n == 0 || t.year >= kLastYear)
+                // Only a chapter that a key person brings offers its sub story.
+                err(f, f.line(1), 0, "sub story " + tag + " is never offered: no key person brings " +
+                                         chapterTag(t.year, t.n) + ", so the story-clear achievement could not be reached");
+        }
         // Years that no data row can reach are dropped above; keep the map clean for the other files.
         for (auto it = chapters.begin(); it != chapters.end();)
             it = it->second.empty() ? chapters.erase(it) : std::next(it);
