@@ -1,10 +1,5 @@
 #include "common/NumberText.h"
 
-// GCC 12 reports a false -Wrestrict inside std::string's inlined append when sanitizers are on.
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
-
 #include <charconv>
 #include <cmath>
 #include <limits>

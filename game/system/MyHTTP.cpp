@@ -83,7 +83,8 @@ bool MyHTTP::start(const std::string& path, const Params& params, Callback callb
         query.emplace_back("xtime", xtime);
         url = url_header + path;
         loader->get(url, query);
-        url += (path.find('?') == std::string::npos ? "?" : "&") + rt::http::buildQuery(query);
+        url += path.find('?') == std::string::npos ? '?' : '&';
+        url += rt::http::buildQuery(query);
     }
     timeout_timer->reset();
     timeout_timer->start();
