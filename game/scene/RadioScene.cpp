@@ -1,6 +1,7 @@
 #include "scene/RadioScene.h"
 
 #include "Main.h"
+#include "scene/SceneTeardown.h"
 #include "lib/McInBmpDisposer.h"
 #include "lib/Pro.h"
 #include "system/AdManager.h"
@@ -34,27 +35,14 @@ void RadioScene::play_loop(rt::Event&) {}
 
 void RadioScene::_remove() {
     unsubscribeLoop();
-    if (auto m = Main::getInstance()) {
-        if (m->myClickManager) m->myClickManager->removeEventListenerAll(shared_from_this());
-        if (m->buttonManager) m->buttonManager->removeEventListenerAll();
-        if (m->adManager) m->adManager->closeAllAdsAndJisha();
-    }
-    rt::stopAll(*this);
+    releaseSceneInput(*this);
 }
 
-void RadioScene::_delete() {
-    rt::stopAll(*this);
-    if (auto m = Main::getInstance(); m && m->mcInBmpDisposer) {
-        const auto kids = children();
-        for (const auto& child : kids) m->mcInBmpDisposer->deleteDisplayObject(child);
-    }
-    removeChildren();
-}
+void RadioScene::_delete() { disposeSceneChildren(*this); }
 
 void RadioScene::_taiki() {
     unsubscribeLoop();
-    if (auto m = Main::getInstance(); m && m->adManager) m->adManager->closeAllAdsAndJisha();
-    if (auto m = Main::getInstance(); m && m->pro) m->pro->stopBGM();  // the music stops
+    standbySceneOutput();
 }
 
 void RadioScene::_fukki() { subscribeLoop(); }

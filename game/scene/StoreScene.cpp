@@ -1,6 +1,7 @@
 #include "scene/StoreScene.h"
 
 #include "Main.h"
+#include "scene/SceneTeardown.h"
 #include "lib/McInBmpDisposer.h"
 #include "lib/Pro.h"
 #include "lib/SaveDataManager.h"
@@ -46,27 +47,14 @@ void StoreScene::play_loop(rt::Event&) {
 
 void StoreScene::_remove() {
     unsubscribeLoop();
-    if (auto m = Main::getInstance()) {
-        if (m->myClickManager) m->myClickManager->removeEventListenerAll(shared_from_this());
-        if (m->buttonManager) m->buttonManager->removeEventListenerAll();
-        if (m->adManager) m->adManager->closeAllAdsAndJisha();
-    }
-    rt::stopAll(*this);
+    releaseSceneInput(*this);
 }
 
-void StoreScene::_delete() {
-    rt::stopAll(*this);
-    if (auto m = Main::getInstance(); m && m->mcInBmpDisposer) {
-        const auto kids = children();
-        for (const auto& child : kids) m->mcInBmpDisposer->deleteDisplayObject(child);
-    }
-    removeChildren();
-}
+void StoreScene::_delete() { disposeSceneChildren(*this); }
 
 void StoreScene::_taiki() {
     unsubscribeLoop();
-    if (auto m = Main::getInstance(); m && m->adManager) m->adManager->closeAllAdsAndJisha();
-    if (auto m = Main::getInstance(); m && m->pro) m->pro->stopBGM();  // the music stops
+    standbySceneOutput();
 }
 
 void StoreScene::_fukki() { subscribeLoop(); }

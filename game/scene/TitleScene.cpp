@@ -1,6 +1,7 @@
 #include "scene/TitleScene.h"
 
 #include "Main.h"
+#include "scene/SceneTeardown.h"
 #include "scene/StoreScene.h"
 #include "lib/McInBmpDisposer.h"
 #include "lib/Pro.h"
@@ -68,28 +69,17 @@ void TitleScene::play_loop(rt::Event&) {
 
 void TitleScene::_remove() {
     unsubscribeLoop();
-    if (auto m = Main::getInstance()) {
-        if (m->myClickManager) m->myClickManager->removeEventListenerAll(shared_from_this());
-        if (m->buttonManager) m->buttonManager->removeEventListenerAll();
-        if (m->adManager) m->adManager->closeAllAdsAndJisha();
-    }
-    rt::stopAll(*this);
+    releaseSceneInput(*this);
 }
 
 void TitleScene::_delete() {
-    rt::stopAll(*this);
-    if (auto m = Main::getInstance(); m && m->mcInBmpDisposer) {
-        const auto kids = children();
-        for (const auto& child : kids) m->mcInBmpDisposer->deleteDisplayObject(child);
-    }
     button_start = nullptr;
-    removeChildren();
+    disposeSceneChildren(*this);
 }
 
 void TitleScene::_taiki() {
     unsubscribeLoop();
-    if (auto m = Main::getInstance(); m && m->adManager) m->adManager->closeAllAdsAndJisha();
-    if (auto m = Main::getInstance(); m && m->pro) m->pro->stopBGM();  // the music stops
+    standbySceneOutput();
 }
 
 void TitleScene::_fukki() { subscribeLoop(); }
