@@ -1,6 +1,8 @@
 // The two request classes against the local API host: MyHTTP (one-shot form POST with "xram"/"xtime",
 // one request per instance, callback exactly once, 5 s time-out) and ApiHelper (GET with "rnd", retries).
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "migration_fixture.h"
@@ -25,6 +27,14 @@ protected:
     }
     static void ticks(int n) {
         for (int i = 0; i < n; ++i) rt::Player::instance().tick();
+    }
+    // The virtual clock runs far ahead of the loopback connection: wait, in real time, until the server has
+    // taken the request, so that a time-out on the virtual clock cannot close it before it arrives.
+    void awaitArrival(const std::string& path) {
+        for (int i = 0; i < 500 && server->requestsTo(path).empty(); ++i) {
+            rt::http::poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
 };
 
@@ -288,6 +298,7 @@ TEST_F(Requests, ApiHelperAbortedOrWithoutRetryStaysQuiet) {
         api.errorHandler = [&](const std::string&, int, int) { ++errors; };
         api.setUrl(server->url("/hang.php"), true, 1, 0.5);
         api.sendRequest();
+        awaitArrival("/hang.php");
         ticks(10);
         api.abortRequest();
         ticks(400);
@@ -301,6 +312,7 @@ TEST_F(Requests, ApiHelperAbortedOrWithoutRetryStaysQuiet) {
         api.errorHandler = [&](const std::string&, int, int) { ++errors; };
         api.setUrl(server->url("/hang.php"), false, 1, 0.5);
         api.sendRequest();
+        awaitArrival("/hang.php");
         ticks(40);
         EXPECT_EQ(errors, 1);
         ticks(400);
