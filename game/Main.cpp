@@ -18,16 +18,16 @@
 #include "scene/StoreScene.h"
 #include "scene/TitleScene.h"
 #include "system/AdManager.h"
-#include "system/FrameLog.h"
-#include "system/MainShori.h"
 #include "system/AppConfig.h"
+#include "system/BaseClass.h"
 #include "system/ButtonManager.h"
+#include "system/MainShori.h"
 #include "system/MyClickManager.h"
 #include "system/MyDB.h"
 #include "system/MySqlLite.h"
-#include "system/StorageErrorPage.h"
 #include "system/SceneController.h"
 #include "system/SeHook.h"
+#include "system/StorageErrorPage.h"
 #include "system/TextManager.h"
 
 namespace game {
@@ -170,7 +170,7 @@ void Main::startUp() {
             return;
         }
         for (const auto& e : problems) {
-            FrameLog::error(NAME, "textManager() @ " + e);
+            BaseClass::logError(NAME, "textManager() @ " + e);
             std::cerr << "cafe: data: " << e << "\n";
         }
         rt::Player::instance().requestExit(1);
@@ -237,11 +237,11 @@ void Main::obiAdd() {
     }
 }
 
-void Main::appStartCallback() { FrameLog::info(NAME, "appStartCallback() @ アプリ起動。"); }
-void Main::activateCallback() { FrameLog::info(NAME, "activateCallback() @ アプリ復帰。"); }
-void Main::deactivateCallback() { FrameLog::info(NAME, "deactivateCallback() @ アプリ中断。"); }
-void Main::exitCallback() { FrameLog::info(NAME, "exitCallback() @ アプリ終了。"); }
-void Main::rebootCallback() { FrameLog::info(NAME, "rebootCallback() @ ゲーム再起動。"); }
+void Main::appStartCallback() { BaseClass::logInfo(NAME, "appStartCallback() @ アプリ起動。"); }
+void Main::activateCallback() { BaseClass::logInfo(NAME, "activateCallback() @ アプリ復帰。"); }
+void Main::deactivateCallback() { BaseClass::logInfo(NAME, "deactivateCallback() @ アプリ中断。"); }
+void Main::exitCallback() { BaseClass::logInfo(NAME, "exitCallback() @ アプリ終了。"); }
+void Main::rebootCallback() { BaseClass::logInfo(NAME, "rebootCallback() @ ゲーム再起動。"); }
 
 bool Main::interAdCheckCallback(SceneClassRef maeScene, SceneClassRef tugiScene) {
     auto name = [](SceneClassRef c) { return c ? c->name : std::string("なし"); };
@@ -251,17 +251,17 @@ bool Main::interAdCheckCallback(SceneClassRef maeScene, SceneClassRef tugiScene)
                 " インステ経過秒: " + std::to_string(adManager->getLastInterSec()) +
                 " 動画経過秒: " + std::to_string(adManager->getLastRewardVideoSec());
     }
-    FrameLog::info(NAME, text);
+    BaseClass::logInfo(NAME, text);
     return false;
 }
 
 void Main::interAdStartCallback(bool isVideoAd, const std::string& kubun) {
-    FrameLog::info(NAME, std::string("interAdStartCallback() @ ") + (isVideoAd ? "動画" : "静止") +
+    BaseClass::logInfo(NAME, std::string("interAdStartCallback() @ ") + (isVideoAd ? "動画" : "静止") +
                              "インステ開始。 区分: " + kubun);
 }
 
 void Main::interAdEndCallback(bool isVideoAd, const std::string& kubun) {
-    FrameLog::info(NAME, std::string("interAdEndCallback() @ ") + (isVideoAd ? "動画" : "静止") +
+    BaseClass::logInfo(NAME, std::string("interAdEndCallback() @ ") + (isVideoAd ? "動画" : "静止") +
                              "インステ終了。 区分: " + kubun);
 }
 

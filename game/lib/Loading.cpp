@@ -1,7 +1,7 @@
 #include "lib/Loading.h"
 
 #include "rt/library.h"
-#include "system/FrameLog.h"
+#include "system/BaseClass.h"
 
 namespace game {
 
@@ -13,7 +13,7 @@ std::shared_ptr<Loading> Loading::create() {
     std::shared_ptr<Loading> cover;
     if (lib.findSymbol(SYMBOL)) cover = lib.createAs<Loading>(SYMBOL);
     if (!cover) {
-        FrameLog::error("Loading", "create() @ the library has no cover clip \"Loading\"; using a bare cover");
+        BaseClass::logError("Loading", "create() @ the library has no cover clip \"Loading\"; using a bare cover");
         cover = std::make_shared<Loading>();
         cover->setTimeline(FRAME_FADED_IN);
         cover->construct();

@@ -1,6 +1,6 @@
 #include "system/MyNotifications.h"
 
-#include "system/FrameLog.h"
+#include "system/BaseClass.h"
 
 namespace game {
 
@@ -14,10 +14,10 @@ MyNotifications::~MyNotifications() = default;
 bool MyNotifications::isSupported() const { return false; }
 bool MyNotifications::hasAuthorisation() const { return false; }
 
-void MyNotifications::init(bool) { FrameLog::warning(NAME, "init() @ この端末はローカル通知に対応していません。"); }
+void MyNotifications::init(bool) { BaseClass::logWarning(NAME, "init() @ この端末はローカル通知に対応していません。"); }
 
 void MyNotifications::reserveNotification(const std::string&, const std::string&, int) {
-    FrameLog::warning(NAME, "reserveNotification() @ 通知を予約できません。");
+    BaseClass::logWarning(NAME, "reserveNotification() @ 通知を予約できません。");
 }
 
 void MyNotifications::cancelReservedNotifications() {}

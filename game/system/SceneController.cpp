@@ -11,8 +11,8 @@
 #include "system/Ad/InterAdType.h"
 #include "system/Ad/VideoAdResult.h"
 #include "system/AdManager.h"
+#include "system/BaseClass.h"
 #include "system/DataIkouPop.h"
-#include "system/FrameLog.h"
 #include "system/MainShori.h"
 #include "system/MyClickManager.h"
 #include "system/MyOptIn.h"
@@ -60,7 +60,7 @@ rt::DisplayObjectPtr SceneController::displayOf(const std::shared_ptr<IFScene>& 
 }
 
 void SceneController::trace(const std::string& text) const {
-    if (USE_TRACE_FLG) FrameLog::info(NAME, text);
+    if (USE_TRACE_FLG) BaseClass::logInfo(NAME, text);
 }
 
 bool SceneController::isChanging() const { return hasEventListener(rt::Ev::ENTER_FRAME, FPS_CHECK); }
@@ -163,7 +163,7 @@ void SceneController::fpsCheck() {
             if (settleHeldMs < SETTLE_GIVE_UP_MS) return;
         }
         if (settleHeldMs >= SETTLE_GIVE_UP_MS) {
-            FrameLog::warning(NAME, "fpsCheck() @ フレームレートが安定しないまま" +
+            BaseClass::logWarning(NAME, "fpsCheck() @ フレームレートが安定しないまま" +
                                         std::to_string(SETTLE_GIVE_UP_MS / 1000) + "秒経過したため、" +
                                         nameOf(targetClass) + "への遷移を完了します。");
             fps_ok_flg = 1;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "rt/library.h"
-#include "system/FrameLog.h"
+#include "system/BaseClass.h"
 
 namespace game {
 
@@ -15,7 +15,7 @@ std::shared_ptr<T> createSceneFromLibrary(const std::string& symbol) {
     std::shared_ptr<T> scene;
     if (lib.findSymbol(symbol)) scene = lib.createAs<T>(symbol);
     if (!scene) {
-        FrameLog::error("SceneController", "createScene() @ the library has no clip \"" + symbol + "\"; the scene is bare");
+        BaseClass::logError("SceneController", "createScene() @ the library has no clip \"" + symbol + "\"; the scene is bare");
         scene = std::make_shared<T>();
         scene->construct();
     }
