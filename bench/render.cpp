@@ -40,7 +40,8 @@ std::shared_ptr<BitmapData> picture(uint32_t seed) {
         for (int x = 0; x < 48; ++x) {
             int dx = x - 24, dy = y - 24;
             if (dx * dx + dy * dy < 23 * 23)
-                bd->setPixel32(x, y, 0xFF000000u | ((seed * 2654435761u + uint32_t(x * 4) + uint32_t(y << 9)) & 0xFFFFFF));
+                bd->setPixel32(x, y,
+                               0xFF000000u | ((seed * 2654435761u + uint32_t(x * 4) + uint32_t(y << 9)) & 0xFFFFFF));
         }
     return bd;
 }
@@ -61,8 +62,8 @@ std::shared_ptr<Sprite> buildTree() {
             std::shared_ptr<DisplayObject> leaf;
             if (k < 8) {
                 auto b = std::make_shared<Bitmap>(pics[size_t(n) % pics.size()], k % 2 == 0);
-                if (k == 3) b->scaleX = -1;       // mirrored
-                if (k == 5) b->rotation = 30;     // rotated
+                if (k == 3) b->scaleX = -1;    // mirrored
+                if (k == 5) b->rotation = 30;  // rotated
                 if (k == 6) b->scaleX = b->scaleY = 1.5;
                 leaf = b;
             } else if (k < 16) {
@@ -70,8 +71,10 @@ std::shared_ptr<Sprite> buildTree() {
                 Graphics& g = s->graphics();
                 g.lineStyle(2, 0x6B4226);
                 g.beginFill(0xF5E6C8 - uint32_t(k) * 0x040404);
-                if (k % 2) g.drawRoundRect(0, 0, 60, 36, 14);
-                else g.drawCircle(18, 18, 18);
+                if (k % 2)
+                    g.drawRoundRect(0, 0, 60, 36, 14);
+                else
+                    g.drawCircle(18, 18, 18);
                 g.endFill();
                 if (k == 9) s->rotation = -20;
                 leaf = s;
@@ -172,8 +175,10 @@ void collect(SDL_Renderer* r, const DisplayObject& o, const Matrix& m, double al
 
 void issue(SDL_Renderer* r, SDL_Texture* t, const DirectDraw& d) {
     SDL_SetTextureScaleMode(t, d.mode);
-    if (d.ex) SDL_RenderCopyExF(r, t, nullptr, &d.dst, d.angle, &d.centre, d.flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-    else SDL_RenderCopyF(r, t, nullptr, &d.dst);
+    if (d.ex)
+        SDL_RenderCopyExF(r, t, nullptr, &d.dst, d.angle, &d.centre, d.flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    else
+        SDL_RenderCopyF(r, t, nullptr, &d.dst);
 }
 
 void BM_RuntimeTree(benchmark::State& state) {

@@ -18,10 +18,10 @@ using namespace game;
 namespace {
 
 constexpr int LIST = 11000;
-const char* const SCALARS[] = {"ini", "soundBgmStat", "soundSeStat", "tutorialFlg", "reviewFlg", "musicNo",
-                               "yearLevel", "mobLeavingCount", "yearlyProgress", "nextYearAnimFlg", "newMenuFlg",
-                               "masterTapNum", "customerTapNum", "visitNum", "isNoAd", "lastAppData", "bgmVol",
-                               "seVol", "masterVolIni"};
+const char* const SCALARS[] = {"ini",         "soundBgmStat", "soundSeStat",     "tutorialFlg",    "reviewFlg",
+                               "musicNo",     "yearLevel",    "mobLeavingCount", "yearlyProgress", "nextYearAnimFlg",
+                               "newMenuFlg",  "masterTapNum", "customerTapNum",  "visitNum",       "isNoAd",
+                               "lastAppData", "bgmVol",       "seVol",           "masterVolIni"};
 
 struct Folder {
     std::filesystem::path dir;
@@ -75,10 +75,11 @@ void BM_PlainPreparedStatements(benchmark::State& state) {
     std::string path = (f.dir / "plain.db").string();
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"
-                 "CREATE TABLE etc_data_suz (\"key\" TEXT NOT NULL, \"value\" TEXT, \"type\" TEXT, PRIMARY KEY(\"key\" ASC))",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db,
+        "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"
+        "CREATE TABLE etc_data_suz (\"key\" TEXT NOT NULL, \"value\" TEXT, \"type\" TEXT, PRIMARY KEY(\"key\" ASC))",
+        nullptr, nullptr, nullptr);
     // The same rows with their texts ready, two generations to alternate between.
     std::vector<std::vector<std::pair<std::string, std::pair<std::string, std::string>>>> gens(2);
     for (int g = 0; g < 2; ++g) {
@@ -103,8 +104,8 @@ void BM_PlainPreparedStatements(benchmark::State& state) {
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_finalize(ins);
     sqlite3_stmt* upd = nullptr;
-    sqlite3_prepare_v2(db, "UPDATE etc_data_suz SET \"value\" = :value, \"type\" = :type WHERE \"key\" = :key", -1, &upd,
-                       nullptr);
+    sqlite3_prepare_v2(db, "UPDATE etc_data_suz SET \"value\" = :value, \"type\" = :type WHERE \"key\" = :key", -1,
+                       &upd, nullptr);
     int g = 0;
     for (auto _ : state) {
         g ^= 1;

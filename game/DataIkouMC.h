@@ -21,7 +21,7 @@
 namespace game {
 
 class DataIkouMC : public rt::MovieClip {
-public:
+  public:
     static constexpr const char* SYMBOL = "DataIkouMC";
 
     // Built from the library; null (with an error line) when the library has no such symbol.

@@ -99,7 +99,8 @@ void Main::startUp() {
     // 7. to 10.
     adManager->useJishaZengamen();
     auto& lib = rt::Library::instance();
-    adManager->useJishaWall(lib.bitmapData("JishaHaikei"), lib.bitmapData("JishaCloseBtn"), lib.bitmapData("JishaTitle"));
+    adManager->useJishaWall(lib.bitmapData("JishaHaikei"), lib.bitmapData("JishaCloseBtn"),
+                            lib.bitmapData("JishaTitle"));
     adManager->useInterAdMC(
         [weak](bool isVideo, const std::string& kind) {
             if (auto m = weak.lock()) m->interAdStartCallback(isVideo, kind);
@@ -233,8 +234,7 @@ void Main::obiAdd() {
             setChildIndex(obiMC, numChildren() - 1);
         else
             addChild(obiMC);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void Main::appStartCallback() { BaseClass::logInfo(NAME, "appStartCallback() @ アプリ起動。"); }
@@ -257,12 +257,12 @@ bool Main::interAdCheckCallback(SceneClassRef maeScene, SceneClassRef tugiScene)
 
 void Main::interAdStartCallback(bool isVideoAd, const std::string& kubun) {
     BaseClass::logInfo(NAME, std::string("interAdStartCallback() @ ") + (isVideoAd ? "動画" : "静止") +
-                             "インステ開始。 区分: " + kubun);
+                                 "インステ開始。 区分: " + kubun);
 }
 
 void Main::interAdEndCallback(bool isVideoAd, const std::string& kubun) {
-    BaseClass::logInfo(NAME, std::string("interAdEndCallback() @ ") + (isVideoAd ? "動画" : "静止") +
-                             "インステ終了。 区分: " + kubun);
+    BaseClass::logInfo(
+        NAME, std::string("interAdEndCallback() @ ") + (isVideoAd ? "動画" : "静止") + "インステ終了。 区分: " + kubun);
 }
 
 void Main::call_zengamen_ok() {}

@@ -32,7 +32,7 @@ class BitmapDataMaster;
 class McInBmpDisposer;
 
 class Main : public rt::Sprite {
-public:
+  public:
     // Step 1 of the start-up: the fields take their values. The rest runs in startUp().
     Main();
     ~Main() override;
@@ -100,7 +100,7 @@ public:
     // The band clip, absent until the first obiAdd.
     std::shared_ptr<rt::DisplayObject> obiMC;
 
-private:
+  private:
     static std::weak_ptr<Main>& instanceSlot();
 };
 

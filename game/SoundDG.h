@@ -11,7 +11,7 @@ class Main;
 class SoundMaster;
 
 class SoundDG {
-public:
+  public:
     SoundDG() = delete;
 
     static void regist(const std::shared_ptr<Main>& main = nullptr);
@@ -28,7 +28,7 @@ public:
     static void playFadeBGM(const std::string& name);
     static void stopFadeBGM();
 
-private:
+  private:
     static std::shared_ptr<SoundMaster> front();
     static std::weak_ptr<SoundMaster>& slot();
 };

@@ -17,10 +17,12 @@ namespace game {
 const std::regex Tables::newLineRegExp{"##"};
 
 const std::array<const char*, Tables::FILE_COUNT> Tables::FILE_NAMES = {
-    "ScenarioData.txt",         "MenuData.txt",           "MobShiftData.txt",
-    "KeyPersonTimingData.txt",  "ConversionEraName.txt",  "KeyPersonOrderData.txt",
-    "MasterShiftData.txt",      "RadioNewsData.txt",      "KeyPersonProfileData.txt",
-    "ScenarioChronologyData.txt", "CharacterColorCodeData.txt", "ObjectiveData.txt",
+    "ScenarioData.txt",           "MenuData.txt",
+    "MobShiftData.txt",           "KeyPersonTimingData.txt",
+    "ConversionEraName.txt",      "KeyPersonOrderData.txt",
+    "MasterShiftData.txt",        "RadioNewsData.txt",
+    "KeyPersonProfileData.txt",   "ScenarioChronologyData.txt",
+    "CharacterColorCodeData.txt", "ObjectiveData.txt",
 };
 
 namespace {
@@ -370,8 +372,7 @@ int Tables::getKeyPersonCookNo(const std::string& tag) {
 
 int Tables::getKeyPersonReleaseCookNo(const std::string& tag) {
     int r = findRow(KEY_PERSON_ORDER, 0, tag, Match::Last);
-    return r < 0 ? 0
-                 : inRange(toInt(cell(rowAt(KEY_PERSON_ORDER, r), KEYPERSON_ORDER_RELEASE_COOK_NO)), 1, MENU_MAX);
+    return r < 0 ? 0 : inRange(toInt(cell(rowAt(KEY_PERSON_ORDER, r), KEYPERSON_ORDER_RELEASE_COOK_NO)), 1, MENU_MAX);
 }
 
 int Tables::getMasterShiftYear(int year) {

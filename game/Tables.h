@@ -19,7 +19,7 @@
 namespace game {
 
 class Tables {
-public:
+  public:
     using Row = std::vector<std::string>;
     using Table = std::vector<Row>;
     // Answers a data file's text by file name, or nothing while it has not arrived.
@@ -114,8 +114,19 @@ public:
 
     // The twelve data files, in the order the root object adds them.
     enum File {
-        SCENARIO, MENU, MOB_SHIFT, KEY_PERSON_TIMING, ERA_NAME, KEY_PERSON_ORDER, MASTER_SHIFT, RADIO_NEWS,
-        PROFILE, CHRONOLOGY, COLOR_CODE, OBJECTIVE, FILE_COUNT
+        SCENARIO,
+        MENU,
+        MOB_SHIFT,
+        KEY_PERSON_TIMING,
+        ERA_NAME,
+        KEY_PERSON_ORDER,
+        MASTER_SHIFT,
+        RADIO_NEWS,
+        PROFILE,
+        CHRONOLOGY,
+        COLOR_CODE,
+        OBJECTIVE,
+        FILE_COUNT
     };
     static const std::array<const char*, FILE_COUNT> FILE_NAMES;
 
@@ -202,7 +213,7 @@ public:
     std::string getObjectiveConditions(int number);
     std::string getObjectiveExplanation(int number);
 
-private:
+  private:
     enum class Match { First, Last };
     void load(File f);
     // The parse step of each file.

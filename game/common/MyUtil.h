@@ -6,7 +6,7 @@
 namespace game {
 
 class MyUtil {
-public:
+  public:
     // A whole number from min to max inclusive, each equally likely; min for the empty range max = min - 1.
     static int xGetRandom(int min, int max);
     // Removes spaces, LF and CR at both ends (tabs stay).

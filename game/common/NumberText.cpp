@@ -74,10 +74,14 @@ double toNumber(std::string_view s) {
         double v = 0;
         for (char c : s.substr(2)) {
             int d;
-            if (isDigit(c)) d = c - '0';
-            else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-            else return nan;
+            if (isDigit(c))
+                d = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                d = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                d = c - 'A' + 10;
+            else
+                return nan;
             v = v * 16 + d;
         }
         return v;
@@ -88,7 +92,8 @@ double toNumber(std::string_view s) {
         neg = body[0] == '-';
         body.remove_prefix(1);
     }
-    if (body == "Infinity") return neg ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    if (body == "Infinity")
+        return neg ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     // Grammar check: digits [. digits] [e [sign] digits], at least one digit in the mantissa.
     size_t i = 0, mant = 0;
     while (i < body.size() && isDigit(body[i])) ++i, ++mant;

@@ -5,7 +5,7 @@
 namespace game {
 
 class Utility {
-public:
+  public:
     // Straight-line distance between two points.
     static double _absXY(const rt::Point& a, const rt::Point& b);
     // Absolute difference.

@@ -9,7 +9,7 @@
 namespace game {
 
 class BaseLoading : public rt::MovieClip {
-public:
+  public:
     static constexpr int FRAME_PARKED = 1;
     static constexpr int FRAME_FADE_OUT_START = 2;
     static constexpr int FRAME_FADED_OUT = 10;
@@ -34,14 +34,14 @@ public:
     virtual void changeToPreInter();
     virtual void changeToShowInterNow();
 
-protected:
+  protected:
     void _startFadeOut();
     void _startFadeIn(std::function<void()> callback);
 
     std::shared_ptr<rt::MovieClip> innerMc;
     std::function<void()> fadeInFinishedCallback;
 
-private:
+  private:
     void fadeInCheck();
 };
 

@@ -58,9 +58,7 @@ rt::BitmapDataPtr BitmapDataMaster::getGameBmp(const std::string& name, double s
     rt::BitmapDataPtr made;
     try {
         if (auto src = rt::Library::instance().bitmapData(name)) made = resizeBitmap(src, scale, scale);
-    } catch (...) {
-        made = nullptr;
-    }
+    } catch (...) { made = nullptr; }
     GAME_BMP_DIC[key] = made;
     return made;
 }

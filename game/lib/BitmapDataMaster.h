@@ -14,7 +14,7 @@
 namespace game {
 
 class BitmapDataMaster {
-public:
+  public:
     BitmapDataMaster() = default;
 
     // The cached bitmap of a library name at a scale, made on the first request; nullptr when the library
@@ -35,7 +35,7 @@ public:
     static std::string sizeKey(const std::string& name, double scale);
     size_t cacheSize() const { return GAME_BMP_DIC.size(); }
 
-private:
+  private:
     std::map<std::string, rt::BitmapDataPtr> GAME_BMP_DIC;
 };
 

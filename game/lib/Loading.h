@@ -8,7 +8,7 @@
 namespace game {
 
 class Loading : public BaseLoading {
-public:
+  public:
     static constexpr const char* SYMBOL = "Loading";
     static constexpr int INTER_TYPE_NORMAL = 1;
     static constexpr int INTER_TYPE_REWARD = 2;
@@ -25,7 +25,7 @@ public:
 
     std::shared_ptr<rt::MovieClip> _in;
 
-private:
+  private:
     void showInterType(int frame);
 };
 

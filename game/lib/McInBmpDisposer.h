@@ -10,14 +10,14 @@
 namespace game {
 
 class McInBmpDisposer {
-public:
+  public:
     // Children taken out of one container at most per call (a child that will not leave stays in place).
     static constexpr int STEP_MAX = 500;
 
     McInBmpDisposer() = default;
     void deleteDisplayObject(const rt::DisplayObjectPtr& object, bool parentDelete = true) const;
 
-private:
+  private:
     static void teardown(const rt::DisplayObjectPtr& object, bool parentDelete);
 };
 

@@ -56,8 +56,10 @@ const Info& info() {
     }
     i.ver = "-1";
     size_t word = 0;
-    if (i.os == "ios") word = i.ipad ? 2 : 3;
-    else if (i.os == "windows") word = 2;
+    if (i.os == "ios")
+        word = i.ipad ? 2 : 3;
+    else if (i.os == "windows")
+        word = 2;
     if (word) {
         auto words = splitSpaces(desc);
         // Too few words: the version is unknown.

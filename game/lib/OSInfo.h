@@ -7,7 +7,7 @@
 namespace game {
 
 class OSInfo {
-public:
+  public:
     // "ios", "android", "windows" or "other".
     static const std::string& osName();
     // The OS version text; "-1" when it cannot be read (always on Android and other systems).

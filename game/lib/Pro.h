@@ -19,7 +19,7 @@ class SoundMaster;
 class Tables;
 
 class Pro {
-public:
+  public:
     explicit Pro(const std::shared_ptr<Main>& main);
 
     // 1 while the tutorial hints run in the café.
@@ -88,7 +88,7 @@ public:
     // Speaker names as simple HTML, each name in its colour; names joined by "&" lose their spaces.
     std::string changeCharacterNameColor(const std::string& nameStr) const;
 
-private:
+  private:
     SaveDataManager* save() const;
     Tables* tables() const;
     SoundMaster* sound() const;

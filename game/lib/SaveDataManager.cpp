@@ -288,15 +288,19 @@ void SaveDataManager::changeTestAd(int adFlg) {
 void SaveDataManager::applyBgmMute() {
     auto m = root();
     if (!m || !m->soundMaster) return;
-    if (_soundBgmStat == MUTE_ON) m->soundMaster->volOffBGM();
-    else if (_soundBgmStat == MUTE_OFF) m->soundMaster->volOnBGM();
+    if (_soundBgmStat == MUTE_ON)
+        m->soundMaster->volOffBGM();
+    else if (_soundBgmStat == MUTE_OFF)
+        m->soundMaster->volOnBGM();
 }
 
 void SaveDataManager::applySeMute() {
     auto m = root();
     if (!m || !m->soundMaster) return;
-    if (_soundSeStat == MUTE_ON) m->soundMaster->volOffSE();
-    else if (_soundSeStat == MUTE_OFF) m->soundMaster->volOnSE();
+    if (_soundSeStat == MUTE_ON)
+        m->soundMaster->volOffSE();
+    else if (_soundSeStat == MUTE_OFF)
+        m->soundMaster->volOnSE();
 }
 
 namespace {
@@ -326,7 +330,9 @@ void SaveDataManager::changeSoundSeStat(const std::shared_ptr<rt::MovieClip>& mc
     applySeMute();
 }
 
-void SaveDataManager::changeSoundBgmMC(const std::shared_ptr<rt::MovieClip>& mc) const { showSwitch(mc, _soundBgmStat); }
+void SaveDataManager::changeSoundBgmMC(const std::shared_ptr<rt::MovieClip>& mc) const {
+    showSwitch(mc, _soundBgmStat);
+}
 void SaveDataManager::changeSoundSeMC(const std::shared_ptr<rt::MovieClip>& mc) const { showSwitch(mc, _soundSeStat); }
 
 // ==================================================================== arrival and seats
@@ -341,9 +347,12 @@ int SaveDataManager::seatField(int seat, int field) const {
 
 void SaveDataManager::checkPeriodSeatMax() {
     int year = getPeriod();
-    if (year < 1983) _seatMax = SEAT_MAX - 8;
-    else if (year < 1985) _seatMax = SEAT_MAX - 4;
-    else _seatMax = SEAT_MAX;
+    if (year < 1983)
+        _seatMax = SEAT_MAX - 8;
+    else if (year < 1985)
+        _seatMax = SEAT_MAX - 4;
+    else
+        _seatMax = SEAT_MAX;
 }
 
 bool SaveDataManager::isGuestSpecSeating(int seat) const { return getSeatingGuestNo(seat) > 0; }
@@ -414,9 +423,7 @@ void SaveDataManager::resetGuestSeating(int seat) {
     rec[SEAT_SITTING] = Tables::CHAR_ANIM_STOP;
 }
 
-bool SaveDataManager::isLastChapterMode() const {
-    return getPeriod() == Tables::LAST_YEAR - 1 && _yearlyProgress >= 2;
-}
+bool SaveDataManager::isLastChapterMode() const { return getPeriod() == Tables::LAST_YEAR - 1 && _yearlyProgress >= 2; }
 
 std::string SaveDataManager::nextChapterTag() const {
     return std::to_string(getPeriod()) + "_" + std::to_string(_yearlyProgress + 1);
@@ -495,7 +502,8 @@ int SaveDataManager::setGuestSeating(int guestNo, int period) {
         auto& rec = _seatSeatingInfos[1];
         rec[SEAT_CHAR_NO] = guestNo;
         rec[SEAT_PERIOD] = period;
-        rec[SEAT_ORDER] = t ? t->getKeyPersonCookNo(std::to_string(period) + "_" + std::to_string(_yearlyProgress + 1)) : 0;
+        rec[SEAT_ORDER] =
+            t ? t->getKeyPersonCookNo(std::to_string(period) + "_" + std::to_string(_yearlyProgress + 1)) : 0;
         rec[SEAT_EAT] = 0;
         rec[SEAT_SITTING] = Tables::CHAR_ANIM_WALKING;
         plusVisitNum();
@@ -683,7 +691,6 @@ int SaveDataManager::getRandomRequestMenuNo() {
 void SaveDataManager::abandonedProcessing() {
     // 1. Close the gaps of the kitchen stock.
     packMenuStock();
-
 
     // 2. Demand, stock and queue per menu number.
     std::array<int, MENU_MAX + 1> demand{}, stock{}, queued{};

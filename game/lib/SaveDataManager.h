@@ -31,7 +31,7 @@ class Pro;
 class Tables;
 
 class SaveDataManager {
-public:
+  public:
     // Guest numbers: below MOB_BORDER a key person (its person number), from it a mob, from
     // MOB_ALLWAIS_BORDER a mob of the marked kind ("A" entries of the mob table).
     static constexpr int MOB_BORDER = 1000;
@@ -173,7 +173,7 @@ public:
     int flushMax() const { return soFlushMax; }
     bool isSaveRequested() const { return soFlushFlg != 0; }
 
-private:
+  private:
     static constexpr int MUTE_ON = 0;
     static constexpr int MUTE_OFF = 1;
     // Sizes and field indexes (the values of the game constants).

@@ -13,7 +13,7 @@ namespace game {
 class Main;
 
 class SoundMaster {
-public:
+  public:
     static constexpr int BGM_MAIN_MAX = 6;
 
     // Keeps nothing of the root object beyond handing it to the manager.

@@ -39,7 +39,9 @@ void SysUtil::attachServices(std::weak_ptr<MyAnalytics> analytics, std::weak_ptr
     services() = {std::move(analytics), std::move(share)};
 }
 
-std::string SysUtil::reviewUrl() { return AppConfig::apiHost() + "/api_v1/review.php?app_id=" + std::to_string(appID()); }
+std::string SysUtil::reviewUrl() {
+    return AppConfig::apiHost() + "/api_v1/review.php?app_id=" + std::to_string(appID());
+}
 
 std::string SysUtil::lineFriendUrl() {
     return AppConfig::apiHost() + "/kb-friend?" + std::to_string(appID()) + "-banner";

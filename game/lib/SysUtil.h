@@ -17,7 +17,7 @@ class MyAnalytics;
 class MyShare;
 
 class SysUtil {
-public:
+  public:
     static void attachServices(std::weak_ptr<MyAnalytics> analytics, std::weak_ptr<MyShare> share);
 
     // Links, opened in the browser; a failure to open is ignored.

@@ -7,11 +7,13 @@
 namespace game {
 
 class Tutility {
-public:
+  public:
     // Sets the clip's enabled flag (its button behaviour), whether it takes pointer events and whether its
     // children do. Nothing for a null clip.
     static void toEnabled(rt::DisplayObject* clip, bool enabled);
-    static void toEnabled(const std::shared_ptr<rt::DisplayObject>& clip, bool enabled) { toEnabled(clip.get(), enabled); }
+    static void toEnabled(const std::shared_ptr<rt::DisplayObject>& clip, bool enabled) {
+        toEnabled(clip.get(), enabled);
+    }
     // Stops (plays) the container if it is a clip, then every clip below it, depth first, through
     // containers that are not clips.
     static void _stopAllClips(rt::DisplayObject* container);

@@ -16,7 +16,8 @@ constexpr const char* LOOP = "RadioScene.play_loop";
 }
 
 SceneClassRef RadioScene::sceneClass() {
-    static const SceneClass cls{"RadioScene", [] { return std::static_pointer_cast<IFScene>(createSceneFromLibrary<RadioScene>(SYMBOL)); }};
+    static const SceneClass cls{
+        "RadioScene", [] { return std::static_pointer_cast<IFScene>(createSceneFromLibrary<RadioScene>(SYMBOL)); }};
     return &cls;
 }
 

@@ -6,7 +6,7 @@
 namespace game {
 
 class RadioScene : public rt::MovieClip, public IFScene {
-public:
+  public:
     static constexpr const char* SYMBOL = "RadioScene";
     static SceneClassRef sceneClass();
 
@@ -21,7 +21,7 @@ public:
     void _chudan() override;
     void _active() override;
 
-protected:
+  protected:
     void subscribeLoop();
     void unsubscribeLoop();
 };

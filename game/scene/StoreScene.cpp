@@ -17,7 +17,8 @@ constexpr const char* LOOP = "StoreScene.play_loop";
 }
 
 SceneClassRef StoreScene::sceneClass() {
-    static const SceneClass cls{"StoreScene", [] { return std::static_pointer_cast<IFScene>(createSceneFromLibrary<StoreScene>(SYMBOL)); }};
+    static const SceneClass cls{
+        "StoreScene", [] { return std::static_pointer_cast<IFScene>(createSceneFromLibrary<StoreScene>(SYMBOL)); }};
     return &cls;
 }
 

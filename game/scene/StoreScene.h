@@ -7,7 +7,7 @@
 namespace game {
 
 class StoreScene : public rt::MovieClip, public IFScene {
-public:
+  public:
     static constexpr const char* SYMBOL = "StoreScene";
     static SceneClassRef sceneClass();
 
@@ -23,7 +23,7 @@ public:
     void _chudan() override;
     void _active() override;
 
-protected:
+  protected:
     void subscribeLoop();
     void unsubscribeLoop();
 };

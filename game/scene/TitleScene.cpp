@@ -19,7 +19,8 @@ constexpr const char* LOOP = "TitleScene.play_loop";
 }
 
 SceneClassRef TitleScene::sceneClass() {
-    static const SceneClass cls{"TitleScene", [] { return std::static_pointer_cast<IFScene>(createSceneFromLibrary<TitleScene>(SYMBOL)); }};
+    static const SceneClass cls{
+        "TitleScene", [] { return std::static_pointer_cast<IFScene>(createSceneFromLibrary<TitleScene>(SYMBOL)); }};
     return &cls;
 }
 

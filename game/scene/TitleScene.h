@@ -8,7 +8,7 @@
 namespace game {
 
 class TitleScene : public rt::MovieClip, public IFScene {
-public:
+  public:
     static constexpr const char* SYMBOL = "TitleScene";
     static SceneClassRef sceneClass();
 
@@ -27,7 +27,7 @@ public:
     // Set by the start button's release; the scene acts on it in its next frame.
     bool notifyStartPressed = false;
 
-protected:
+  protected:
     void subscribeLoop();
     void unsubscribeLoop();
     void registerButtons();

@@ -17,7 +17,7 @@ class BitmapData;
 namespace game {
 
 class AdManager {
-public:
+  public:
     using InterAdCallback = std::function<void(bool isVideo, const std::string& kind)>;
     using VideoAdCallback = std::function<void(const std::string& result)>;
 
@@ -71,7 +71,7 @@ public:
     // Show count of the house full-screen ad (the title starts it while this is 0).
     int zengamenCnt = 0;
 
-protected:
+  protected:
     bool isActive = true;
     bool jishaZengamenEnabled = false;
     double jishaZengamenAlpha = 0.6;

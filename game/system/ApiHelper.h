@@ -22,7 +22,7 @@ class Timer;
 namespace game {
 
 class ApiHelper : public BaseClass {
-public:
+  public:
     using Params = std::vector<std::pair<std::string, std::string>>;
     // What one attempt sends: the address (without "rnd"), "GET" or "POST", and form variables or query pairs.
     struct Request {
@@ -62,7 +62,7 @@ public:
     // The address of the last attempt, "rnd" included.
     const std::string& lastAddress() const { return lastAddress_; }
 
-private:
+  private:
     void attempt();
     void abort();
     void onComplete(const std::string& body);

@@ -14,7 +14,7 @@ namespace game {
 class Main;
 
 class BaseClass {
-public:
+  public:
     explicit BaseClass(std::string name, bool enableDebugLog = false);
     virtual ~BaseClass();
     BaseClass(const BaseClass&) = delete;
@@ -47,7 +47,7 @@ public:
     bool getIsSupportedPlatform() const { return isSupportedPlatform; }
     std::shared_ptr<Main> getMain() const { return main.lock(); }
 
-protected:
+  protected:
     void logDebug(const std::string& text) const;  // at the info level, only while the switch is on
     void logInfo(const std::string& text) const;
     void logWarning(const std::string& text) const;

@@ -60,9 +60,9 @@ struct ButtonManager::State {
     std::vector<Record> records;
 
     void prune() {
-        records.erase(std::remove_if(records.begin(), records.end(),
-                                     [](const Record& r) { return r.buttonMC.expired(); }),
-                      records.end());
+        records.erase(
+            std::remove_if(records.begin(), records.end(), [](const Record& r) { return r.buttonMC.expired(); }),
+            records.end());
     }
 
     Record* find(const std::weak_ptr<rt::DisplayObject>& button) {
@@ -97,7 +97,8 @@ struct ButtonManager::State {
             other->scaleY = r->stdScaleY * r->effectScale;
         } else {
             // The area that takes the pointer keeps its size on the screen while the button shrinks.
-            if (auto hit = r->hitAreaMC.lock(); hit && r->effectScale != 0) hit->scaleX = hit->scaleY = 1 / r->effectScale;
+            if (auto hit = r->hitAreaMC.lock(); hit && r->effectScale != 0)
+                hit->scaleX = hit->scaleY = 1 / r->effectScale;
             if (auto b = r->buttonMC.lock()) {
                 b->scaleX = r->stdScaleX * r->effectScale;
                 b->scaleY = r->stdScaleY * r->effectScale;
@@ -177,11 +178,11 @@ void ButtonManager::regist(const rt::DisplayObjectPtr& targetMC, Callback cb, do
     bmp->setWidth(w);
     bmp->setHeight(h);
     switch (anchor) {
-    case Anchor::Centre: bmp->x = -w / 2, bmp->y = -h / 2; break;
-    case Anchor::Bottom: bmp->x = -w / 2, bmp->y = -h; break;
-    case Anchor::Top: bmp->x = -w / 2, bmp->y = 0; break;
-    case Anchor::Right: bmp->x = -w, bmp->y = -h / 2; break;
-    case Anchor::Left: bmp->x = 0, bmp->y = -h / 2; break;
+        case Anchor::Centre: bmp->x = -w / 2, bmp->y = -h / 2; break;
+        case Anchor::Bottom: bmp->x = -w / 2, bmp->y = -h; break;
+        case Anchor::Top: bmp->x = -w / 2, bmp->y = 0; break;
+        case Anchor::Right: bmp->x = -w, bmp->y = -h / 2; break;
+        case Anchor::Left: bmp->x = 0, bmp->y = -h / 2; break;
     }
     hitMC->mouseEnabled = false;
     hitMC->mouseChildren = false;
@@ -267,9 +268,9 @@ void ButtonManager::removeEventListenerSingle(const rt::DisplayObjectPtr& target
     try {
         auto& recs = state_->records;
         std::weak_ptr<rt::DisplayObject> w = targetMC;
-        recs.erase(std::remove_if(recs.begin(), recs.end(),
-                                  [&](const State::Record& r) { return sameObject(r.buttonMC, w); }),
-                   recs.end());
+        recs.erase(
+            std::remove_if(recs.begin(), recs.end(), [&](const State::Record& r) { return sameObject(r.buttonMC, w); }),
+            recs.end());
         if (state_->clicks) state_->clicks->removeEventListenerAll(targetMC);
     } catch (...) {
         // Removal reports nothing.

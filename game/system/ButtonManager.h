@@ -19,7 +19,7 @@ namespace game {
 class MyClickManager;
 
 class ButtonManager {
-public:
+  public:
     using Callback = std::function<void(rt::Event&)>;
     static constexpr int NO_KEY = 99999;
     static constexpr double RETAP_GUARD_MS = 100;
@@ -31,8 +31,8 @@ public:
 
     // Registration; the five differ in where the button's origin lies on the hit area.
     // Origin at the centre.
-    void addEventListenerDownUp(const rt::DisplayObjectPtr& targetMC, Callback callBackFunction,
-                                double changeScale = 1, int setKey = NO_KEY);
+    void addEventListenerDownUp(const rt::DisplayObjectPtr& targetMC, Callback callBackFunction, double changeScale = 1,
+                                int setKey = NO_KEY);
     // Origin at the middle of the bottom edge.
     void addEventListenerDownStandard(const rt::DisplayObjectPtr& targetMC, Callback callBackFunction,
                                       double changeScale = 1, int setKey = NO_KEY);
@@ -67,7 +67,7 @@ public:
     // Whether the app is suspended (no button sound then). Reads the root object's chudanFlg by default.
     static void setSuspendedQuery(std::function<bool()> query);
 
-private:
+  private:
     enum class Anchor { Centre, Bottom, Top, Right, Left };
     void regist(const rt::DisplayObjectPtr& targetMC, Callback cb, double changeScale, int key, Anchor anchor);
 

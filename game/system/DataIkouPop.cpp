@@ -47,14 +47,10 @@ struct Control {
 };
 
 const Control CONTROLS[] = {
-    {"top_in.closeBtn", &DataIkouPop::onTopClose},
-    {"top_in.okuruBtn", &DataIkouPop::onOkuru},
-    {"top_in.torikomuBtn", &DataIkouPop::onTorikomu},
-    {"sousin_in.closeBtn", &DataIkouPop::onTopClose},
-    {"sousin_in.sendBtn", &DataIkouPop::onSend},
-    {"sousin2_in.canBtn", &DataIkouPop::onCancel},
-    {"sousin2_in.contactButton", &DataIkouPop::onContact},
-    {"jusin_in.closeBtn", &DataIkouPop::onTopClose},
+    {"top_in.closeBtn", &DataIkouPop::onTopClose},         {"top_in.okuruBtn", &DataIkouPop::onOkuru},
+    {"top_in.torikomuBtn", &DataIkouPop::onTorikomu},      {"sousin_in.closeBtn", &DataIkouPop::onTopClose},
+    {"sousin_in.sendBtn", &DataIkouPop::onSend},           {"sousin2_in.canBtn", &DataIkouPop::onCancel},
+    {"sousin2_in.contactButton", &DataIkouPop::onContact}, {"jusin_in.closeBtn", &DataIkouPop::onTopClose},
     {"jusin_in.jusinBtn", &DataIkouPop::onJusin},
 };
 
@@ -204,7 +200,8 @@ void DataIkouPop::onSend() {
         send_res(0, "", "");
         return;
     }
-    setStored({{"dataikou", StoreValue(0)}, {"savekey", StoreValue(std::string())}, {"rand_id", StoreValue(std::string())}});
+    setStored(
+        {{"dataikou", StoreValue(0)}, {"savekey", StoreValue(std::string())}, {"rand_id", StoreValue(std::string())}});
     std::weak_ptr<DataIkouPop> self = weak_from_this();
     so->sendSaveData([self](int ok, const std::string& key, const std::string& id) {
         if (auto s = self.lock()) s->send_res(ok, key, id);
@@ -228,7 +225,8 @@ void DataIkouPop::onCancel() {
 void DataIkouPop::onCopy(int which) {
     if (busy_) return;
     rt::sys::setClipboard(storedText(which == 1 ? "savekey" : "rand_id"));
-    auto notice = ikouMC->findAs<rt::MovieClip>(which == 1 ? "sousin2_in.send_ok_mc.copyMC" : "sousin2_in.send_ok_mc.copyMC2");
+    auto notice =
+        ikouMC->findAs<rt::MovieClip>(which == 1 ? "sousin2_in.send_ok_mc.copyMC" : "sousin2_in.send_ok_mc.copyMC2");
     if (notice) notice->gotoAndPlay(2);
 }
 

@@ -17,7 +17,7 @@ namespace game {
 class DataIkouMC;
 
 class DataIkouPop : public std::enable_shared_from_this<DataIkouPop> {
-public:
+  public:
     static constexpr double PAGE_X = 20;
     static constexpr double PAGE_Y = 50;
     static constexpr size_t SAVEKEY_LENGTH = 8;
@@ -48,12 +48,12 @@ public:
     void onTorikomu();
     void onSend();
     void onCancel();
-    void onCopy(int which);   // 1 save key, 2 id
+    void onCopy(int which);  // 1 save key, 2 id
     void onContact();
     void onPaste(int which);  // 1 save key field, 2 id field
     void onJusin();
 
-private:
+  private:
     void open();
     void doClose();
     void registerControls();

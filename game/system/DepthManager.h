@@ -12,7 +12,7 @@ class MyClickManager;
 class MyScroll;
 
 class DepthManager {
-public:
+  public:
     DepthManager(MyScroll& list, const rt::DisplayObjectPtr& thumb, const rt::DisplayObjectPtr& track,
                  std::shared_ptr<MyClickManager> clickManager);
     ~DepthManager();
@@ -32,7 +32,7 @@ public:
     double distance() const { return DISTANCE; }
     double getMemento() const { return memento; }
 
-private:
+  private:
     void dragStep(rt::Event& e);
     // The ratio a thumb position stands for; a track without travel keeps the start.
     double ratioAt(double thumbY) const;

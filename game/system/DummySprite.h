@@ -8,7 +8,7 @@
 namespace game {
 
 class DummySprite : public rt::Sprite {
-public:
+  public:
     // Adds itself to the user's children at the layer index, draws the rectangle, hides itself and becomes
     // the user's hit area.
     void _start(const std::shared_ptr<rt::DisplayObjectContainer>& user, double x = -100, double y = -100,

@@ -16,12 +16,12 @@ struct SceneClass;
 using SceneClassRef = const SceneClass*;
 
 struct SceneClass {
-    std::string name;                                 // printed name, used in error messages and logs
+    std::string name;                                  // printed name, used in error messages and logs
     std::function<std::shared_ptr<IFScene>()> create;  // constructs the scene (no arguments)
 };
 
 class IFScene {
-public:
+  public:
     virtual ~IFScene() = default;
     virtual void _start() = 0;
     virtual void play_loop(rt::Event& e) = 0;
@@ -35,7 +35,7 @@ public:
     // The class this scene was created as (set by the scene controller).
     SceneClassRef createdAs() const { return createdAs_; }
 
-private:
+  private:
     friend class SceneController;
     SceneClassRef createdAs_ = nullptr;
 };

@@ -92,9 +92,7 @@ void IkouClient::deliverSend(int ok, const std::string& key, const std::string& 
         cb(ok, key, id);
     } catch (const std::exception& e) {
         logLine(rt::LogLevel::Error, "sendSaveData", std::string("the callback failed: ") + e.what());
-    } catch (...) {
-        logLine(rt::LogLevel::Error, "sendSaveData", "the callback failed");
-    }
+    } catch (...) { logLine(rt::LogLevel::Error, "sendSaveData", "the callback failed"); }
 }
 
 void IkouClient::deliverOk(OkCallback& slot, int ok) {
@@ -107,9 +105,7 @@ void IkouClient::deliverOk(OkCallback& slot, int ok) {
         cb(ok);
     } catch (const std::exception& e) {
         logLine(rt::LogLevel::Error, "callback", std::string("the callback failed: ") + e.what());
-    } catch (...) {
-        logLine(rt::LogLevel::Error, "callback", "the callback failed");
-    }
+    } catch (...) { logLine(rt::LogLevel::Error, "callback", "the callback failed"); }
 }
 
 // ---- send ----
@@ -314,7 +310,8 @@ void IkouClient::getChecked(const MyHTTP::Result& r) {
     }
     const auto check = sql.checkImportFile(user, savekey, MAX_IMPORT_BYTES);
     if (check != OneSQL::ImportCheck::Ok) {
-        logLine(rt::LogLevel::Warning, "getSaveData", std::string("the database in place is refused: ") + checkText(check));
+        logLine(rt::LogLevel::Warning, "getSaveData",
+                std::string("the database in place is refused: ") + checkText(check));
         getFail(true);
         return;
     }

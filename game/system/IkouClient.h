@@ -35,7 +35,7 @@ namespace game {
 class MySqlLite;
 
 class IkouClient : public std::enable_shared_from_this<IkouClient> {
-public:
+  public:
     using SendCallback = std::function<void(int ok, const std::string& savekey, const std::string& rand_id)>;
     using OkCallback = std::function<void(int ok)>;
 
@@ -63,7 +63,7 @@ public:
     std::string savekey;
     std::string rand_id;
 
-private:
+  private:
     // Send.
     void sendGotKey(const MyHTTP::Result& r);
     void sendUpload(bool ok, const std::vector<uint8_t>& bytes);

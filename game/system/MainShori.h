@@ -26,7 +26,7 @@ class MyShare;
 class MyNotifications;
 
 class MainShori : public BaseClass, public std::enable_shared_from_this<MainShori> {
-public:
+  public:
     // Display values for placing native views in screen pixels.
     inline static bool chudanSystemFlg = false;
     inline static bool kuroobiFlg = false;
@@ -74,14 +74,14 @@ public:
 
     // A suspension caused by the game itself; see above.
     class OwnPause {
-    public:
+      public:
         ~OwnPause() { end(); }
         OwnPause(const OwnPause&) = delete;
         OwnPause& operator=(const OwnPause&) = delete;
         void end();
         bool ended() const { return ended_; }
 
-    private:
+      private:
         friend class MainShori;
         OwnPause(std::weak_ptr<MainShori> owner, uint64_t id) : owner_(std::move(owner)), id_(id) {}
         std::weak_ptr<MainShori> owner_;
@@ -103,7 +103,7 @@ public:
     // True while the sound check runs (suspended).
     bool soundCheckRunning() const;
 
-private:
+  private:
     void endOwnPause(uint64_t id);
     void tryResumeInterstitial(const std::shared_ptr<Main>& m);
     void startSoundCheck(const std::shared_ptr<Main>& m);

@@ -6,7 +6,7 @@
 namespace game {
 
 class MyAnalytics {
-public:
+  public:
     MyAnalytics();
     virtual ~MyAnalytics();
 

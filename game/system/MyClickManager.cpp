@@ -31,7 +31,7 @@ bool sameObject(const std::weak_ptr<rt::DisplayObject>& a, const std::weak_ptr<r
 
 // One entry of the manager. The per-frame poll subscribes the entry itself to the per-frame event.
 class MyClick : public rt::EventDispatcher, public std::enable_shared_from_this<MyClick> {
-public:
+  public:
     using Handler = MyClickManager::Handler;
 
     std::weak_ptr<rt::DisplayObject> obj;
@@ -86,7 +86,8 @@ public:
         auto o = obj.lock();
         if (!o) return;
         std::weak_ptr<rt::DisplayObject> wo = o;
-        std::weak_ptr<rt::DisplayObject> wt = e.target ? e.target->weak_from_this() : std::weak_ptr<rt::DisplayObject>();
+        std::weak_ptr<rt::DisplayObject> wt =
+            e.target ? e.target->weak_from_this() : std::weak_ptr<rt::DisplayObject>();
         const bool targetTracked = e.target && !wt.expired();
         rt::setTimeout(1, std::weak_ptr<void>(wo), [fn, ev = e, wo, wt, targetTracked]() mutable {
             auto self = wo.lock();
@@ -197,9 +198,7 @@ public:
 
     void subscribePress() { subscribe<&MyClick::_mouse_down>(subPress, rt::Ev::MOUSE_DOWN, KEY_PRESS); }
     void subscribeRelease() { subscribe<&MyClick::_mouse_up>(subRelease, rt::Ev::MOUSE_UP, KEY_RELEASE); }
-    void subscribeAnyRelease() {
-        subscribe<&MyClick::_mouse_up2>(subAnyRelease, rt::Ev::MOUSE_UP, KEY_ANY_RELEASE);
-    }
+    void subscribeAnyRelease() { subscribe<&MyClick::_mouse_up2>(subAnyRelease, rt::Ev::MOUSE_UP, KEY_ANY_RELEASE); }
     void subscribeRollOut() { subscribe<&MyClick::_roll_out>(subRollOut, rt::Ev::ROLL_OUT, KEY_ROLL_OUT); }
     void subscribeRollOver() { subscribe<&MyClick::_roll_over>(subRollOver, rt::Ev::ROLL_OVER, KEY_ROLL_OVER); }
 
@@ -254,14 +253,15 @@ struct MyClickManager::Impl {
         c->obj = obj;
         c->objRaw = obj.get();
         // The root object and the scenes are never tinted.
-        c->meido_change_ng = dynamic_cast<const Main*>(obj.get()) != nullptr ||
-                             dynamic_cast<const IFScene*>(obj.get()) != nullptr;
+        c->meido_change_ng =
+            dynamic_cast<const Main*>(obj.get()) != nullptr || dynamic_cast<const IFScene*>(obj.get()) != nullptr;
         myClickArr.push_back(c);
         return c;
     }
 };
 
-MyClickManager::MyClickManager(double commonDownMeido) : impl_(std::make_shared<Impl>()), commonDownMeido_(commonDownMeido) {
+MyClickManager::MyClickManager(double commonDownMeido)
+    : impl_(std::make_shared<Impl>()), commonDownMeido_(commonDownMeido) {
     impl_->commonDownMeido = commonDownMeido;
 }
 

@@ -22,7 +22,7 @@ namespace game {
 class MyClick;
 
 class MyClickManager {
-public:
+  public:
     using Handler = std::function<void(rt::Event&)>;
 
     explicit MyClickManager(double commonDownMeido = 0);
@@ -85,7 +85,7 @@ public:
     // Entries in the list (freed objects are dropped first).
     size_t entryCount() const;
 
-private:
+  private:
     struct Impl;
     std::shared_ptr<Impl> impl_;
     double commonDownMeido_;

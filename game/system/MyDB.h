@@ -9,13 +9,13 @@ namespace game {
 class MySqlLite;
 
 class MyDB {
-public:
+  public:
     MyDB(int appID, std::string appPrefix, std::string domain);
     virtual ~MyDB();
 
     virtual void _install(const std::shared_ptr<MySqlLite>& so);
 
-protected:
+  protected:
     int appID;
     std::string appPrefix;
     std::string domain;

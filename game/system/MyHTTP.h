@@ -24,7 +24,7 @@ struct Event;
 namespace game {
 
 class MyHTTP {
-public:
+  public:
     static constexpr int AS_STAT_COMPLETE = 1;
     static constexpr int AS_STAT_TIMEOUT = 8;
     static constexpr int AS_STAT_ERROR = 9;
@@ -61,7 +61,7 @@ public:
     // The full address of the last request sent (carries no form field).
     std::string url;
 
-private:
+  private:
     bool start(const std::string& path, const Params& params, Callback callback, bool post);
     // The three ends of a request; each one after the first is ignored.
     void onComplete(const std::string& body);

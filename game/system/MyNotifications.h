@@ -5,7 +5,7 @@
 namespace game {
 
 class MyNotifications {
-public:
+  public:
     MyNotifications();
     virtual ~MyNotifications();
 
@@ -18,7 +18,7 @@ public:
     virtual void openDeviceSettings();
     virtual void dispose();
 
-protected:
+  protected:
     bool initialised = false;
 };
 

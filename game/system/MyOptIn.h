@@ -7,7 +7,7 @@
 namespace game {
 
 class MyOptIn {
-public:
+  public:
     using IdfaCallback = std::function<void(const std::string& idfa)>;
 
     explicit MyOptIn(IdfaCallback idfaCallback = nullptr);
@@ -19,7 +19,7 @@ public:
     // Set when either dialog is shown; the lifecycle service reads and clears it.
     bool dialogDisplayed = false;
 
-protected:
+  protected:
     IdfaCallback idfaCallback;
 };
 

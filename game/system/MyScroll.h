@@ -21,7 +21,7 @@ class DummySprite;
 class MyClickManager;
 
 class MyScroll {
-public:
+  public:
     explicit MyScroll(const std::shared_ptr<rt::DisplayObjectContainer>& content);
     ~MyScroll();
     MyScroll(const MyScroll&) = delete;
@@ -72,7 +72,7 @@ public:
     std::shared_ptr<rt::DisplayObject> hitArea() const;
     std::shared_ptr<rt::DisplayObjectContainer> content() const { return TargetContainer; }
 
-private:
+  private:
     struct Subscription {
         std::weak_ptr<rt::EventDispatcher> on;
         std::string type;

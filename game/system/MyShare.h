@@ -10,7 +10,7 @@ class BitmapData;
 namespace game {
 
 class MyShare {
-public:
+  public:
     MyShare();
     virtual ~MyShare();
 

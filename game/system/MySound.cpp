@@ -108,8 +108,7 @@ void MySound::changeMasterVol(double vol) {
     if (fadeFlg != FADE_NONE) {
         fadeVol = _currentVol;
         buildFadeTable();
-        if (!_isMuted && !volumeOffFlg)
-            applyLevel(fadeArray[static_cast<size_t>(std::clamp(fadeCnt, 0, fadeLen))]);
+        if (!_isMuted && !volumeOffFlg) applyLevel(fadeArray[static_cast<size_t>(std::clamp(fadeCnt, 0, fadeLen))]);
     } else if (namiFlg) {
         // The next step takes the envelope with the new volume.
     } else if (playFlg) {

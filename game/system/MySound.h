@@ -23,7 +23,7 @@ namespace game {
 class MySoundManager;
 
 class MySound : public std::enable_shared_from_this<MySound> {
-public:
+  public:
     static constexpr int FADE_NONE = 0;
     static constexpr int FADE_OUT = 1;
     static constexpr int FADE_IN = 2;
@@ -104,7 +104,7 @@ public:
     // The level the channel is given now (0 while muted or with the category off).
     double channelLevel() const;
 
-private:
+  private:
     void load();
     void dropInstance();
     void stopChannel();

@@ -53,7 +53,7 @@ double MySoundManager::volumeFrom(double v) {
 }
 
 std::shared_ptr<MySound> MySoundManager::find(const std::map<std::string, std::shared_ptr<MySound>>& m,
-                                               const std::string& name) {
+                                              const std::string& name) {
     if (name.empty()) return nullptr;
     auto it = m.find(name);
     return it == m.end() ? nullptr : it->second;

@@ -23,7 +23,7 @@ class Main;
 class MySqlLite;
 
 class MySoundManager {
-public:
+  public:
     // VOLME_n is n / 100.
     static constexpr double VOLME_0 = 0.0, VOLME_10 = 0.1, VOLME_20 = 0.2, VOLME_30 = 0.3, VOLME_40 = 0.4,
                             VOLME_50 = 0.5, VOLME_60 = 0.6, VOLME_70 = 0.7, VOLME_80 = 0.8, VOLME_90 = 0.9,
@@ -138,7 +138,7 @@ public:
     int soDelayCnt = 0;
     int soDelayMax = 24;
 
-private:
+  private:
     bool suspended() const;
     std::shared_ptr<MySqlLite> store() const;
     void add(std::map<std::string, std::shared_ptr<MySound>>& sounds, const std::string& name,

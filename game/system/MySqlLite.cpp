@@ -106,11 +106,13 @@ bool MySqlLite::prepareStatements() {
     sqlite3* db = sql_->writeHandle();
     if (!db) return false;
     if (insStmt_ && updStmt_ && delStmt_) return true;
-    bool ok = insStmt_.prepare(db, ("INSERT OR REPLACE INTO " + table_ +
-                                    " (\"key\", \"value\", \"type\") VALUES (:key, :value, :type)").c_str()) &&
-              updStmt_.prepare(db, ("UPDATE " + table_ + " SET \"value\" = :value, \"type\" = :type WHERE \"key\" = :key")
-                                       .c_str()) &&
-              delStmt_.prepare(db, ("DELETE FROM " + table_ + " WHERE \"key\" = :key").c_str());
+    bool ok =
+        insStmt_.prepare(
+            db, ("INSERT OR REPLACE INTO " + table_ + " (\"key\", \"value\", \"type\") VALUES (:key, :value, :type)")
+                    .c_str()) &&
+        updStmt_.prepare(
+            db, ("UPDATE " + table_ + " SET \"value\" = :value, \"type\" = :type WHERE \"key\" = :key").c_str()) &&
+        delStmt_.prepare(db, ("DELETE FROM " + table_ + " WHERE \"key\" = :key").c_str());
     if (!ok) {
         int code = sqlite3_extended_errcode(db);
         std::string msg = sqlite3_errmsg(db);
@@ -162,9 +164,12 @@ void MySqlLite::flush() {
         } else {
             const StoreValue& last = lastIt->second;
             bool changed;
-            if (cur.isList() != last.isList()) changed = true;
-            else if (cur.isList()) changed = !cur.sameAs(last);
-            else changed = !StoreValue::looseEquals(cur, last);
+            if (cur.isList() != last.isList())
+                changed = true;
+            else if (cur.isList())
+                changed = !cur.sameAs(last);
+            else
+                changed = !StoreValue::looseEquals(cur, last);
             if (!changed) continue;
             StoreCodec::encode(cur, code, text);
             ok = bindText(updStmt_.get(), ":value", text) && bindText(updStmt_.get(), ":type", code) &&

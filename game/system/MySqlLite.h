@@ -28,7 +28,7 @@ namespace game {
 class IkouClient;
 
 class MySqlLite {
-public:
+  public:
     // The store of that prefix, opened on the first call (one per prefix per run). The prefix names the
     // files and the table and must be letters, digits or "_".
     static std::shared_ptr<MySqlLite> getLocal(const std::string& appPrefix);
@@ -65,7 +65,7 @@ public:
     void getSaveData(const std::string& savekey, const std::string& rand_id, std::function<void(int)> callback);
     IkouClient& ikou();
 
-private:
+  private:
     void load();
     bool prepareStatements();
     void finalizeStatements();

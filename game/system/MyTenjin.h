@@ -7,7 +7,7 @@
 namespace game {
 
 class MyTenjin {
-public:
+  public:
     explicit MyTenjin(bool enableDebugLog = false);
     virtual ~MyTenjin();
 
@@ -16,7 +16,7 @@ public:
     virtual void onDeactivate();
     virtual void setIDFA(const std::string& idfa);
 
-protected:
+  protected:
     bool isEnabledDebugLog = false;
     bool isActive = true;
     bool idfaKnown = false;

@@ -17,7 +17,9 @@ std::shared_ptr<OneSQL>& currentRef() {
 
 const char* const STEP1 = "<br> 【手順その１】<br>アプリを再起動してください。<br>";
 const char* const STEP2 =
-    "<br> 【手順その２】<br>アプリを再起動してもこのエラーが発生する場合は、<br>端末の電源を再起動し、アプリを起動してください。<br>";
+    "<br> "
+    "【手順その２】<br>アプリを再起動してもこのエラーが発生する場合は、<br>"
+    "端末の電源を再起動し、アプリを起動してください。<br>";
 const char* const STEP3 =
     "<br> 【手順その3】<br>端末を再起動してもこのエラーが発生する場合は、<br>バックアップデータを使用します。<br>";
 const char* const RESTORE_BUTTON = "バックアップデータを使う";
@@ -119,8 +121,11 @@ void OneSQL::_open() {
         }
     }
     if (openErrFlg == 3) {
-        showPage(std::string("<br> エラーコード：3\u3000マスターデータの読み込みに失敗しました。<br>下記の手順を実施して下さい。<br>") +
-                 STEP1 + STEP2);
+        showPage(
+            std::string(
+                "<br> "
+                "エラーコード：3\u3000マスターデータの読み込みに失敗しました。<br>下記の手順を実施して下さい。<br>") +
+            STEP1 + STEP2);
     } else if (openErrFlg == 1 || openErrFlg == 2) {
         showSaveDataPage(openErrFlg);
     }
@@ -128,7 +133,8 @@ void OneSQL::_open() {
 
 void OneSQL::showSaveDataPage(int code) {
     std::string msg = "<br> エラーコード：" + std::to_string(code) +
-                      "\u3000\tセーブデータの読み込みに失敗しました。<br>下記の手順を実施して下さい。<br>" + STEP1 + STEP2;
+                      "\u3000\tセーブデータの読み込みに失敗しました。<br>下記の手順を実施して下さい。<br>" + STEP1 +
+                      STEP2;
     if (!rt::files::exists(backupPath_)) {
         // No backup to offer: neither its date nor the restore button.
         showPage(msg);
@@ -204,8 +210,8 @@ bool OneSQL::isWriteFailure(int code) {
 }
 
 void OneSQL::showWriteFailurePage() {
-    showPage("データの書き込みに失敗しました。<br>ストレージの空き容量が不足している可能性があります。<br>残容量：" + freeBytesText() +
-             " byte");
+    showPage("データの書き込みに失敗しました。<br>ストレージの空き容量が不足している可能性があります。<br>残容量：" +
+             freeBytesText() + " byte");
 }
 
 void OneSQL::showSqlErrorPage(int code, const std::string& message, const std::string& description) {
@@ -228,8 +234,9 @@ std::string OneSQL::backupDateText() const {
     std::time_t tt = static_cast<std::time_t>(t);
     std::tm tm{};
     localtime_r(&tt, &tm);
-    return std::to_string(tm.tm_year + 1900) + "年" + std::to_string(tm.tm_mon + 1) + "月" + std::to_string(tm.tm_mday) +
-           "日 " + std::to_string(tm.tm_hour) + "時" + std::to_string(tm.tm_min) + "分" + std::to_string(tm.tm_sec) + "秒";
+    return std::to_string(tm.tm_year + 1900) + "年" + std::to_string(tm.tm_mon + 1) + "月" +
+           std::to_string(tm.tm_mday) + "日 " + std::to_string(tm.tm_hour) + "時" + std::to_string(tm.tm_min) + "分" +
+           std::to_string(tm.tm_sec) + "秒";
 }
 
 sqlite3* OneSQL::writeHandle() const { return openErrFlg == 0 ? connIns_.handle() : nullptr; }
@@ -251,8 +258,10 @@ bool OneSQL::run(SqlConnection& c, const std::string& sql, const Params& params)
         std::string msg = c.errorMessage();
         logLine(rt::LogLevel::Error, "run", std::to_string(code) + " " + msg);
         result_.clear();
-        if (isWriteFailure(code)) showWriteFailurePage();
-        else showSqlErrorPage(code, msg, sqlite3_errstr(code));
+        if (isWriteFailure(code))
+            showWriteFailurePage();
+        else
+            showSqlErrorPage(code, msg, sqlite3_errstr(code));
         return false;
     };
     if (!st.prepare(c.handle(), sql.c_str())) return fail();
@@ -323,7 +332,7 @@ struct CandidateDb {
 }  // namespace
 
 OneSQL::ImportCheck OneSQL::checkImportFile(const std::string& path, const std::string& savekey,
-                                             int64_t maxBytes) const {
+                                            int64_t maxBytes) const {
     const int64_t bytes = rt::files::size(path);
     if (bytes < 0) return ImportCheck::Missing;
     if (bytes > maxBytes) return ImportCheck::TooBig;
@@ -369,8 +378,10 @@ OneSQL::ImportCheck OneSQL::checkImportFile(const std::string& path, const std::
     if (!rows("SELECT type, name, tbl_name, sql IS NULL FROM sqlite_schema", {}, [&](sqlite3_stmt* st) {
             const std::string type = c.text(st, 0), name = c.text(st, 1), owner = c.text(st, 2);
             const bool noSql = sqlite3_column_int(st, 3) != 0;
-            if (type == "table" && name == table && owner == table && !noSql) ++tables;
-            else if (!(type == "index" && name == keyIndex && owner == table && noSql)) foreign = true;
+            if (type == "table" && name == table && owner == table && !noSql)
+                ++tables;
+            else if (!(type == "index" && name == keyIndex && owner == table && noSql))
+                foreign = true;
         }))
         return ImportCheck::Damaged;
     if (foreign || tables != 1) return ImportCheck::ForeignSchema;
@@ -392,9 +403,8 @@ OneSQL::ImportCheck OneSQL::checkImportFile(const std::string& path, const std::
     // The last row decides (the key is the primary key, so there is at most one).
     std::optional<bool> match;
     const std::string sql = "SELECT \"value\" FROM " + table + " WHERE \"key\" = ?1";
-    if (!rows(sql.c_str(), {"savekey"}, [&](sqlite3_stmt* st) {
-            match = sqlite3_column_type(st, 0) != SQLITE_NULL && c.text(st, 0) == savekey;
-        }))
+    if (!rows(sql.c_str(), {"savekey"},
+              [&](sqlite3_stmt* st) { match = sqlite3_column_type(st, 0) != SQLITE_NULL && c.text(st, 0) == savekey; }))
         return ImportCheck::Damaged;
     if (!match) return ImportCheck::NoKeyRow;
     return *match ? ImportCheck::Ok : ImportCheck::KeyMismatch;

@@ -29,7 +29,7 @@
 namespace game {
 
 class OneSQL {
-public:
+  public:
     using Row = std::map<std::string, StoreValue>;
     using Params = std::vector<StoreValue>;
 
@@ -107,7 +107,7 @@ public:
     const StorageErrorPage& page() const { return page_; }
     StorageErrorPage& page() { return page_; }
 
-private:
+  private:
     bool run(SqlConnection& c, const std::string& sql, const Params& params);
     void showPage(const std::string& message, const std::string& buttonText = "", std::function<void()> action = {});
     void showSaveDataPage(int code);

@@ -164,8 +164,8 @@ void SceneController::fpsCheck() {
         }
         if (settleHeldMs >= SETTLE_GIVE_UP_MS) {
             BaseClass::logWarning(NAME, "fpsCheck() @ フレームレートが安定しないまま" +
-                                        std::to_string(SETTLE_GIVE_UP_MS / 1000) + "秒経過したため、" +
-                                        nameOf(targetClass) + "への遷移を完了します。");
+                                            std::to_string(SETTLE_GIVE_UP_MS / 1000) + "秒経過したため、" +
+                                            nameOf(targetClass) + "への遷移を完了します。");
             fps_ok_flg = 1;
         }
     }
@@ -219,7 +219,8 @@ void SceneController::deleteScene(const std::shared_ptr<IFScene>& scene, bool de
     scene->_delete();
     // What is still below the deleted scene loses its touch entries, and so does the scene's own entry:
     // no entry of a deleted scene is kept.
-    if (auto m = main_.lock(); m && m->myClickManager) m->myClickManager->removeEventListenerAll(displayOf(scene), true);
+    if (auto m = main_.lock(); m && m->myClickManager)
+        m->myClickManager->removeEventListenerAll(displayOf(scene), true);
     if (detach) {
         auto d = displayOf(scene);
         if (d) {
@@ -252,8 +253,7 @@ void SceneController::deleteOldScenes() {
             deleteScene(taikiDeleteScene, true);
             taikiDeleteScene = nullptr;
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -404,8 +404,7 @@ void SceneController::_chudan() {
     chudanScene = targetScene;
     try {
         targetScene->_chudan();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void SceneController::_active() {
@@ -413,8 +412,7 @@ void SceneController::_active() {
     if (chudanScene.lock() != targetScene) return;
     try {
         targetScene->_active();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 // ---- queries ----
@@ -476,8 +474,7 @@ void SceneController::toTaikiAndTaikiFukki() {
         changeDiv = 2;
         return;
     }
-    if (!taikiScene2)
-        throw std::runtime_error("★ERROR:toTaikiAndTaikiFukkiで戻る待機シーンがありません！！");
+    if (!taikiScene2) throw std::runtime_error("★ERROR:toTaikiAndTaikiFukkiで戻る待機シーンがありません！！");
     changeDiv = 2;
     beforeScene = targetScene;
     beforeClass = targetClass;

@@ -19,7 +19,7 @@ class Loading;
 class MySqlLite;
 
 class SceneController : public rt::EventDispatcher, public std::enable_shared_from_this<SceneController> {
-public:
+  public:
     // Closed while something the next scene needs is not ready yet (the data files at start-up): the cover
     // holds at its covered frame and the swap waits. Empty: always open.
     std::function<bool()> startGate;
@@ -94,7 +94,7 @@ public:
     bool disposeFlg = false;
     bool USE_TRACE_FLG = false;
 
-private:
+  private:
     void sceneChange();
     void fpsCheck();
     void swapScenes();

@@ -15,7 +15,8 @@ std::shared_ptr<T> createSceneFromLibrary(const std::string& symbol) {
     std::shared_ptr<T> scene;
     if (lib.findSymbol(symbol)) scene = lib.createAs<T>(symbol);
     if (!scene) {
-        BaseClass::logError("SceneController", "createScene() @ the library has no clip \"" + symbol + "\"; the scene is bare");
+        BaseClass::logError("SceneController",
+                            "createScene() @ the library has no clip \"" + symbol + "\"; the scene is bare");
         scene = std::make_shared<T>();
         scene->construct();
     }

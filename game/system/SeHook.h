@@ -8,13 +8,13 @@
 namespace game {
 
 class SeHook {
-public:
+  public:
     using Player = std::function<void(const std::string& name)>;
     static void set(Player fn);
     static bool isSet();
     static void play(const std::string& name);
 
-private:
+  private:
     static Player& player();
 };
 

@@ -7,7 +7,7 @@
 namespace game {
 
 class SqlConnection {
-public:
+  public:
     enum class Mode { Create, ReadWrite, ReadOnly };
     SqlConnection() = default;
     ~SqlConnection() { close(); }
@@ -28,14 +28,14 @@ public:
     int errorCode() const { return db_ ? sqlite3_extended_errcode(db_) : lastOpenError_; }
     std::string errorMessage() const { return db_ ? sqlite3_errmsg(db_) : lastOpenMessage_; }
 
-private:
+  private:
     sqlite3* db_ = nullptr;
     int lastOpenError_ = SQLITE_OK;
     std::string lastOpenMessage_;
 };
 
 class SqlStatement {
-public:
+  public:
     SqlStatement() = default;
     ~SqlStatement() { finalize(); }
     SqlStatement(const SqlStatement&) = delete;
@@ -46,7 +46,7 @@ public:
     sqlite3_stmt* get() const { return st_; }
     explicit operator bool() const { return st_ != nullptr; }
 
-private:
+  private:
     sqlite3_stmt* st_ = nullptr;
 };
 

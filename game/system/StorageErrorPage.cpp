@@ -105,9 +105,8 @@ void StorageErrorPage::show(const std::string& message, const std::string& butto
         buttonLabel_->setBoxSize(lw, lh);
         buttonLabel_->x = 10;
         buttonLabel_->y = 10;
-        buttonBack_->setBitmapData(std::make_shared<rt::BitmapData>(static_cast<int>(std::ceil(lw)),
-                                                                    static_cast<int>(std::ceil(lh)), false,
-                                                                    0xFF000000u | BUTTON_COLOR));
+        buttonBack_->setBitmapData(std::make_shared<rt::BitmapData>(
+            static_cast<int>(std::ceil(lw)), static_cast<int>(std::ceil(lh)), false, 0xFF000000u | BUTTON_COLOR));
         button_->x = 100;
         button_->y = text_->y + text_->boxHeight();
         button_->visible = true;

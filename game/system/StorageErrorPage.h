@@ -26,7 +26,7 @@ struct StoragePageHost {
 };
 
 class StorageErrorPage {
-public:
+  public:
     static constexpr double STAGE_W = 640, STAGE_H = 1120;
     static constexpr uint32_t BACK_COLOR = 0xFAFAD2;
     static constexpr uint32_t BUTTON_COLOR = 0x66CCFF;
@@ -52,7 +52,7 @@ public:
     std::shared_ptr<rt::Sprite> button() const { return button_; }
     std::shared_ptr<rt::TextField> textField() const { return text_; }
 
-private:
+  private:
     void build();
     void keepOnTop();
 

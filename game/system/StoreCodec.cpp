@@ -69,10 +69,14 @@ void appendScalar(std::string& out, const StoreValue& e) {
 template <class V>
 void appendVecElems(std::string& out, const V& v, char sep) {
     for (const auto& e : v) {
-        if constexpr (std::is_same_v<V, VecI> || std::is_same_v<V, VecUI>) appendInt(out, e);
-        else if constexpr (std::is_same_v<V, VecN>) appendNumber(out, e);
-        else if constexpr (std::is_same_v<V, VecS>) out += e ? *e : std::string("null");
-        else out += e ? "true" : "false";
+        if constexpr (std::is_same_v<V, VecI> || std::is_same_v<V, VecUI>)
+            appendInt(out, e);
+        else if constexpr (std::is_same_v<V, VecN>)
+            appendNumber(out, e);
+        else if constexpr (std::is_same_v<V, VecS>)
+            out += e ? *e : std::string("null");
+        else
+            out += e ? "true" : "false";
         out += sep;
     }
 }
@@ -162,8 +166,10 @@ void StoreCodec::normalize(StoreValue& v) {
                 normalizeElement(e);
                 if (auto* row = e.get<StoreList>())
                     for (auto& re : *row) normalizeElement(re);
-                else if (auto* vs = e.get<VecS>()) normalizeVS(*vs);
-                else if (auto* vn = e.get<VecN>()) normalizeVN(*vn);
+                else if (auto* vs = e.get<VecS>())
+                    normalizeVS(*vs);
+                else if (auto* vn = e.get<VecN>())
+                    normalizeVN(*vn);
             }
             break;
         case K::VN: normalizeVN(*v.get<VecN>()); break;
@@ -233,7 +239,8 @@ void StoreCodec::encode(StoreValue& v, std::string& code, std::string& text) {
 
 StoreValue StoreCodec::decode(std::string_view code, std::string_view text) {
     bool isListCode = code == "A" || code == "AA" || code == "VI" || code == "VUI" || code == "VN" || code == "VS" ||
-                      code == "VB" || code == "VVI" || code == "VVUI" || code == "VVN" || code == "VVS" || code == "VVB";
+                      code == "VB" || code == "VVI" || code == "VVUI" || code == "VVN" || code == "VVS" ||
+                      code == "VVB";
     if (!isListCode) return scalarPiece(text);
     // Only the first CR LF loses its CR.
     std::string fixed;

@@ -16,7 +16,7 @@
 namespace game {
 
 class StoreCodec {
-public:
+  public:
     // The type code a value is written with.
     static const char* codeOf(const StoreValue& v);
     // Replaces holes, NaN and "undefined" elements as writing does, without building the text.

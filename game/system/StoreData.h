@@ -9,7 +9,7 @@
 namespace game {
 
 class StoreData {
-public:
+  public:
     using Map = std::map<std::string, StoreValue, std::less<>>;
 
     StoreValue& operator[](const std::string& key) { return m_[key]; }
@@ -26,7 +26,7 @@ public:
     Map::const_iterator begin() const { return m_.begin(); }
     Map::const_iterator end() const { return m_.end(); }
 
-private:
+  private:
     Map m_;
 };
 

@@ -105,9 +105,15 @@ std::string StoreValue::toText() const {
         std::string operator()(const VecN& v) const { return joinNumbers(v); }
         std::string operator()(const VecS& v) const { return joinTexts(v); }
         std::string operator()(const VecB& v) const { return joinBools(v); }
-        std::string operator()(const VecVI& v) const { return joinRows(v, [](const auto& r) { return joinNumbers(r); }); }
-        std::string operator()(const VecVUI& v) const { return joinRows(v, [](const auto& r) { return joinNumbers(r); }); }
-        std::string operator()(const VecVN& v) const { return joinRows(v, [](const auto& r) { return joinNumbers(r); }); }
+        std::string operator()(const VecVI& v) const {
+            return joinRows(v, [](const auto& r) { return joinNumbers(r); });
+        }
+        std::string operator()(const VecVUI& v) const {
+            return joinRows(v, [](const auto& r) { return joinNumbers(r); });
+        }
+        std::string operator()(const VecVN& v) const {
+            return joinRows(v, [](const auto& r) { return joinNumbers(r); });
+        }
         std::string operator()(const VecVS& v) const { return joinRows(v, joinTexts); }
         std::string operator()(const VecVB& v) const { return joinRows(v, joinBools); }
     };

@@ -38,7 +38,7 @@ using VecVS = std::vector<VecS>;
 using VecVB = std::vector<VecB>;
 
 class StoreValue {
-public:
+  public:
     // Same order as the alternatives of Storage.
     enum class Kind { Undefined, Null, Bool, Int, Number, Text, List, VI, VUI, VN, VS, VB, VVI, VVUI, VVN, VVS, VVB };
     using Storage = std::variant<StoreUndefined, StoreNull, bool, int32_t, double, std::string, StoreList, VecI, VecUI,
@@ -50,10 +50,11 @@ public:
     StoreValue(bool b) : v_(b) {}
     // Integers that fit 32 bits stay integers; wider ones become reals.
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    StoreValue(T n) {
-        if (std::in_range<int32_t>(n)) v_ = static_cast<int32_t>(n);
-        else v_ = static_cast<double>(n);
+    requires(!std::same_as<T, bool>) StoreValue(T n) {
+        if (std::in_range<int32_t>(n))
+            v_ = static_cast<int32_t>(n);
+        else
+            v_ = static_cast<double>(n);
     }
     StoreValue(double d) : v_(d) {}
     StoreValue(const char* s) : v_(std::string(s)) {}
@@ -83,18 +84,22 @@ public:
     bool isNumber() const { return kind() == Kind::Int || kind() == Kind::Number; }
 
     template <class T>
-    T* get() { return std::get_if<T>(&v_); }
+    T* get() {
+        return std::get_if<T>(&v_);
+    }
     template <class T>
-    const T* get() const { return std::get_if<T>(&v_); }
+    const T* get() const {
+        return std::get_if<T>(&v_);
+    }
     Storage& storage() { return v_; }
     const Storage& storage() const { return v_; }
 
     // Conversions of the saved data's loose rules.
-    double toNumber() const;    // undefined and lists NaN, null 0, booleans 1/0, texts parsed ("" is 0)
-    int32_t toInt() const;      // toNumber cut toward zero and wrapped to 32 bits; NaN 0
+    double toNumber() const;  // undefined and lists NaN, null 0, booleans 1/0, texts parsed ("" is 0)
+    int32_t toInt() const;    // toNumber cut toward zero and wrapped to 32 bits; NaN 0
     uint32_t toUint() const;
-    bool toBool() const;        // "" / 0 / NaN / null / undefined false
-    std::string toText() const; // "undefined", "null", "true", numbers in shortest form, lists joined by ","
+    bool toBool() const;         // "" / 0 / NaN / null / undefined false
+    std::string toText() const;  // "undefined", "null", "true", numbers in shortest form, lists joined by ","
     // The value as a whole number in [lo, hi]; the fallback for lists, NaN, infinities and anything outside.
     int32_t intIn(int32_t lo, int32_t hi, int32_t fallback) const;
 
@@ -113,7 +118,7 @@ public:
     // the text "5" differs from one holding the number 5; integer and real numbers of one value are alike.
     bool sameAs(const StoreValue& o) const;
 
-private:
+  private:
     Storage v_;
 };
 

@@ -8,7 +8,7 @@
 namespace game {
 
 class TextLoader {
-public:
+  public:
     // Reads "textfile/" + fileName from the install folder.
     explicit TextLoader(std::string fileName);
     // Reads fileName from the given folder (tools and tests).
@@ -34,7 +34,7 @@ public:
     // The completion step: CR LF and then LF become CR, then spaces, LF and CR at both ends go.
     static std::string normalise(const std::string& text);
 
-private:
+  private:
     struct State {
         std::string name;
         std::string path;

@@ -20,7 +20,7 @@
 namespace game {
 
 class TextManager {
-public:
+  public:
     using LoadedCallback = std::function<void(bool ok, const std::vector<std::string>& errors)>;
 
     // Files are read from the install folder's textfile/.
@@ -50,7 +50,7 @@ public:
     // The text source for Tables: a file's text once it has arrived, nothing before.
     static Tables::TextSource textSource(const std::shared_ptr<TextManager>& manager);
 
-private:
+  private:
     struct Impl {
         std::string folder;
         bool useInstallDir = true;

@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (argc >= 4 && (bd->width() < std::atoi(argv[2]) || bd->height() < std::atoi(argv[3]))) {
-        std::fprintf(stderr, "png_check: %s: %dx%d is smaller than %sx%s\n", argv[1], bd->width(), bd->height(), argv[2], argv[3]);
+        std::fprintf(stderr, "png_check: %s: %dx%d is smaller than %sx%s\n", argv[1], bd->width(), bd->height(),
+                     argv[2], argv[3]);
         return 1;
     }
     std::map<uint32_t, size_t> counts;
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
     size_t most = 0;
     for (auto& [c, n] : counts) most = n > most ? n : most;
     double share = double(most) / double(bd->pixels().size());
-    std::printf("png_check: %s: %dx%d, %zu colours, largest share %.3f\n", argv[1], bd->width(), bd->height(), counts.size(), share);
+    std::printf("png_check: %s: %dx%d, %zu colours, largest share %.3f\n", argv[1], bd->width(), bd->height(),
+                counts.size(), share);
     if (counts.size() < 8 || share > 0.97) {
         std::fprintf(stderr, "png_check: %s looks blank\n", argv[1]);
         return 1;

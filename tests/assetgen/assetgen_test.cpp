@@ -43,7 +43,8 @@ TEST(Recipe, ErrorsNameTheFileTheBitmapAndTheField) {
         {R"({"bitmaps": [{"name": "../evil", "width": 4, "height": 4, "shapes": []}]})", "\"name\""},
         {R"({"bitmaps": [{"name": "A", "width": 4, "height": 4, "shapes": [{"type": "star"}]}]})", "\"type\""},
         {R"({"bitmaps": [{"name": "A", "width": 4, "height": 4,
-             "shapes": [{"type": "rect", "x": 0, "y": 0, "w": 1, "h": 1, "fill": "red"}]}]})", "\"fill\""},
+             "shapes": [{"type": "rect", "x": 0, "y": 0, "w": 1, "h": 1, "fill": "red"}]}]})",
+         "\"fill\""},
         {R"({"families": [{"names": "X", "from": 1, "to": 2, "bitmap": {}}]})", "\"names\""},
     };
     for (auto& c : cases) {

@@ -22,7 +22,7 @@ std::shared_ptr<rt::BitmapData> picture(int w, int h) {
 }
 
 class BitmapCacheTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         rt::Library::instance().addBitmapGenerator("TEST_COOK_1", [] { return picture(100, 50); });
     }
@@ -33,7 +33,7 @@ TEST_F(BitmapCacheTest, KeyIsNameAndShortestScaleTimes100) {
     struct Case {
         double scale;
         const char* key;
-    } cases[] = {{1, "N_SIZE_100"}, {0.5, "N_SIZE_50"}, {0.85, "N_SIZE_85"}, {0.55, "N_SIZE_55.00000000000001"},
+    } cases[] = {{1, "N_SIZE_100"},   {0.5, "N_SIZE_50"}, {0.85, "N_SIZE_85"}, {0.55, "N_SIZE_55.00000000000001"},
                  {0.15, "N_SIZE_15"}, {2.5, "N_SIZE_250"}};
     for (const auto& c : cases) EXPECT_EQ(BitmapDataMaster::sizeKey("N", c.scale), c.key) << c.scale;
 }
@@ -151,7 +151,8 @@ TEST(TeardownTest, At500ChildrenPerContainerTheEmptyingStops) {
     auto box = std::make_shared<rt::Sprite>();
     holder->addChild(box);
     std::vector<std::shared_ptr<rt::Shape>> kids;
-    for (int i = 0; i < 600; ++i) kids.push_back(std::static_pointer_cast<rt::Shape>(box->addChild(std::make_shared<rt::Shape>())));
+    for (int i = 0; i < 600; ++i)
+        kids.push_back(std::static_pointer_cast<rt::Shape>(box->addChild(std::make_shared<rt::Shape>())));
     McInBmpDisposer().deleteDisplayObject(box);
     EXPECT_EQ(box->numChildren(), 100);
     EXPECT_EQ(kids[499]->parent(), nullptr);

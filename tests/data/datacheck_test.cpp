@@ -75,7 +75,8 @@ Files validSet() {
                                      {"1", "1982", "マスター", "店主##です", "1982_0,1983_2_sub", "30"},
                                      {"2", "1982", "客", "常連", "none", "1000"}};
     Rows chrono{{"通し番号", "年", "タグ", "登場人物"}};
-    for (size_t k = 1; k < tags.size(); ++k) chrono.push_back({std::to_string(k), tags[k].substr(0, 4), tags[k], "1,2"});
+    for (size_t k = 1; k < tags.size(); ++k)
+        chrono.push_back({std::to_string(k), tags[k].substr(0, 4), tags[k], "1,2"});
     f["ScenarioChronologyData.txt"] = chrono;
     f["CharacterColorCodeData.txt"] = {{"名前", "カラーコード"}, {"マスター", "#112233"}, {"客", "#aabbcc"}};
     Rows obj{{"番号", "タイトル", "条件", "説明"}};
@@ -85,9 +86,10 @@ Files validSet() {
 }
 
 class DataCheckFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("cafe_datacheck_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = fs::temp_directory_path() /
+              ("cafe_datacheck_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -123,7 +125,7 @@ TEST_F(DataCheckFixture, CompleteSetIsClean) {
 TEST_F(DataCheckFixture, EachBrokenRuleIsCaught) {
     struct Case {
         const char* file;
-        std::function<void(Files&)> edit;        // on the rows
+        std::function<void(Files&)> edit;             // on the rows
         std::function<std::string(std::string)> raw;  // on the file's text, after the rows
         int line, cell;
         const char* says;
@@ -131,30 +133,48 @@ TEST_F(DataCheckFixture, EachBrokenRuleIsCaught) {
     auto at = [](Files& f, const char* file, size_t r) -> Row& { return f[file][r]; };
     const Case cases[] = {
         // reading rules
-        {"MenuData.txt", nullptr, [](std::string t) { return t.insert(t.find("3\t"), "\r\n"), t; }, 4, 0, "empty line: the"},
+        {"MenuData.txt", nullptr, [](std::string t) { return t.insert(t.find("3\t"), "\r\n"), t; }, 4, 0,
+         "empty line: the"},
         {"MenuData.txt", [&](Files& f) { at(f, "MenuData.txt", 2)[1] = ""; }, nullptr, 3, 2, "empty cell ends the row"},
-        {"MenuData.txt", [&](Files& f) { at(f, "MenuData.txt", 2)[1] = ""; }, [](std::string t) { return "\n \r\n" + t; }, 5, 2,
-         "empty cell ends the row"},
+        {"MenuData.txt", [&](Files& f) { at(f, "MenuData.txt", 2)[1] = ""; },
+         [](std::string t) { return "\n \r\n" + t; }, 5, 2, "empty cell ends the row"},
         {"ConversionEraName.txt", nullptr, [](std::string t) { return "\xEF\xBB\xBF" + t; }, 1, 1, "byte-order mark"},
         {"ConversionEraName.txt", nullptr, [](std::string t) { return t + "\xFF\r\n"; }, 38, 0, "not valid UTF-8"},
-        {"KeyPersonProfileData.txt", [&](Files& f) { at(f, "KeyPersonProfileData.txt", 2).pop_back(); }, nullptr, 3, 6, "the row has 5 cells"},
-        {"ObjectiveData.txt", [&](Files& f) { at(f, "ObjectiveData.txt", 0).pop_back(); }, nullptr, 1, 0, "the header has 3 cells"},
-        {"MasterShiftData.txt", [&](Files& f) { at(f, "MasterShiftData.txt", 3)[0] = "01984"; }, nullptr, 4, 1, "not a plain decimal"},
+        {"KeyPersonProfileData.txt", [&](Files& f) { at(f, "KeyPersonProfileData.txt", 2).pop_back(); }, nullptr, 3, 6,
+         "the row has 5 cells"},
+        {"ObjectiveData.txt", [&](Files& f) { at(f, "ObjectiveData.txt", 0).pop_back(); }, nullptr, 1, 0,
+         "the header has 3 cells"},
+        {"MasterShiftData.txt", [&](Files& f) { at(f, "MasterShiftData.txt", 3)[0] = "01984"; }, nullptr, 4, 1,
+         "not a plain decimal"},
         {"ObjectiveData.txt", [](Files&) {}, [](std::string) { return std::string(); }, 0, 0, "empty"},
         // scenario grid and blocks
-        {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 3).pop_back(); }, nullptr, 4, 120, "every line needs"},
+        {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 3).pop_back(); }, nullptr, 4, 120,
+         "every line needs"},
         {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 3)[3] = "+"; }, nullptr, 2, 4, "has no \"end\""},
-        {"ScenarioData.txt", [&](Files& f) { auto& r = at(f, "ScenarioData.txt", 3); r[0] = r[1] = r[2] = "+"; }, nullptr, 4, 1,
-         "closes block OP_1"},
-        {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 4)[4] = "まだ"; }, nullptr, 5, 4, "goes on after"},
-        {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 1)[9] = "1982_0"; }, nullptr, 2, 10, "tag 1982_0 again"},
-        {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 1)[0] = "OP-1"; }, nullptr, 2, 1, "is not a scenario tag"},
-        {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 1)[16] = "サブストーリー 1"; }, nullptr, 2, 17, "story type"},
-        {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 1)[15] = "1982_0_sub"; }, nullptr, 2, 0, "is never offered"},
-        {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 2)[3] = "SE_DOOR_KNOCK"; }, nullptr, 3, 4, "is not registered"},
-        {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 2)[0] = "BGM_PLAY_MAIN7"; }, nullptr, 3, 1, "music \"BGM_MAIN7\""},
-        {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 2)[3] = "chara_exit_300"; }, nullptr, 3, 4, "number from 1 to 101"},
-        {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 2)[3] = "fade_x_1"; }, nullptr, 3, 4, "fade_w_N"},
+        {"ScenarioData.txt",
+         [&](Files& f) {
+             auto& r = at(f, "ScenarioData.txt", 3);
+             r[0] = r[1] = r[2] = "+";
+         },
+         nullptr, 4, 1, "closes block OP_1"},
+        {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 4)[4] = "まだ"; }, nullptr, 5, 4,
+         "goes on after"},
+        {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 1)[9] = "1982_0"; }, nullptr, 2, 10,
+         "tag 1982_0 again"},
+        {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 1)[0] = "OP-1"; }, nullptr, 2, 1,
+         "is not a scenario tag"},
+        {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 1)[16] = "サブストーリー 1"; }, nullptr, 2, 17,
+         "story type"},
+        {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 1)[15] = "1982_0_sub"; }, nullptr, 2, 0,
+         "is never offered"},
+        {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 2)[3] = "SE_DOOR_KNOCK"; }, nullptr, 3, 4,
+         "is not registered"},
+        {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 2)[0] = "BGM_PLAY_MAIN7"; }, nullptr, 3, 1,
+         "music \"BGM_MAIN7\""},
+        {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 2)[3] = "chara_exit_300"; }, nullptr, 3, 4,
+         "number from 1 to 101"},
+        {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 2)[3] = "fade_x_1"; }, nullptr, 3, 4,
+         "fade_w_N"},
         {"ScenarioData.txt", [&](Files& f) { at(f, "ScenarioData.txt", 3)[1] = "マスター & 店長"; }, nullptr, 4, 2,
          "speaker \"店長\" has no row"},
         {"ScenarioData.txt",
@@ -164,31 +184,43 @@ TEST_F(DataCheckFixture, EachBrokenRuleIsCaught) {
          nullptr, 2, 0, "1984 has 0 chapters"},
         // the other files
         {"MenuData.txt", [&](Files& f) { at(f, "MenuData.txt", 5)[0] = "99"; }, nullptr, 0, 0, "no dish 5"},
-        {"MobShiftData.txt", [&](Files& f) { at(f, "MobShiftData.txt", 1)[1] = "1001,999"; }, nullptr, 2, 2, "must be 1000..10999"},
-        {"MobShiftData.txt", [&](Files& f) { f["MobShiftData.txt"].erase(f["MobShiftData.txt"].begin() + 3); }, nullptr, 0, 0,
-         "no mobs for 1984"},
-        {"KeyPersonTimingData.txt", [&](Files& f) { f["KeyPersonTimingData.txt"].pop_back(); }, nullptr, 0, 0, "34 rows; exactly 35"},
+        {"MobShiftData.txt", [&](Files& f) { at(f, "MobShiftData.txt", 1)[1] = "1001,999"; }, nullptr, 2, 2,
+         "must be 1000..10999"},
+        {"MobShiftData.txt", [&](Files& f) { f["MobShiftData.txt"].erase(f["MobShiftData.txt"].begin() + 3); }, nullptr,
+         0, 0, "no mobs for 1984"},
+        {"KeyPersonTimingData.txt", [&](Files& f) { f["KeyPersonTimingData.txt"].pop_back(); }, nullptr, 0, 0,
+         "34 rows; exactly 35"},
         {"KeyPersonTimingData.txt", [&](Files& f) { at(f, "KeyPersonTimingData.txt", 2)[2] = "0"; }, nullptr, 3, 3,
          "1983_2 exists, so it needs a mob count"},
-        {"ConversionEraName.txt", [&](Files& f) { at(f, "ConversionEraName.txt", 8)[1] = "平成0"; }, nullptr, 9, 2, "expected \"平成1\""},
-        {"KeyPersonOrderData.txt", [&](Files& f) { at(f, "KeyPersonOrderData.txt", 1)[1] = "7"; }, nullptr, 2, 2, "has no profile row"},
+        {"ConversionEraName.txt", [&](Files& f) { at(f, "ConversionEraName.txt", 8)[1] = "平成0"; }, nullptr, 9, 2,
+         "expected \"平成1\""},
+        {"KeyPersonOrderData.txt", [&](Files& f) { at(f, "KeyPersonOrderData.txt", 1)[1] = "7"; }, nullptr, 2, 2,
+         "has no profile row"},
         {"KeyPersonOrderData.txt", [&](Files& f) { at(f, "KeyPersonOrderData.txt", 1)[2] = "5"; }, nullptr, 2, 3,
          "not released by this or an earlier chapter"},
-        {"KeyPersonOrderData.txt", [&](Files& f) { at(f, "KeyPersonOrderData.txt", 3)[3] = "2"; }, nullptr, 4, 4, "already released"},
+        {"KeyPersonOrderData.txt", [&](Files& f) { at(f, "KeyPersonOrderData.txt", 3)[3] = "2"; }, nullptr, 4, 4,
+         "already released"},
         {"KeyPersonOrderData.txt", [&](Files& f) { f["KeyPersonOrderData.txt"].pop_back(); }, nullptr, 0, 0,
          "2016_1 has no key person row"},
-        {"MasterShiftData.txt", [&](Files& f) { f["MasterShiftData.txt"].pop_back(); }, nullptr, 0, 0, "no cook for 2017"},
-        {"KeyPersonProfileData.txt", [&](Files& f) { at(f, "KeyPersonProfileData.txt", 1)[4] = "1982_0,1999_3"; }, nullptr, 2, 5,
-         "\"1999_3\" is not a scenario tag"},
-        {"ScenarioChronologyData.txt", [&](Files& f) { std::swap(at(f, "ScenarioChronologyData.txt", 2)[2], at(f, "ScenarioChronologyData.txt", 3)[2]); },
+        {"MasterShiftData.txt", [&](Files& f) { f["MasterShiftData.txt"].pop_back(); }, nullptr, 0, 0,
+         "no cook for 2017"},
+        {"KeyPersonProfileData.txt", [&](Files& f) { at(f, "KeyPersonProfileData.txt", 1)[4] = "1982_0,1999_3"; },
+         nullptr, 2, 5, "\"1999_3\" is not a scenario tag"},
+        {"ScenarioChronologyData.txt",
+         [&](Files& f) {
+             std::swap(at(f, "ScenarioChronologyData.txt", 2)[2], at(f, "ScenarioChronologyData.txt", 3)[2]);
+         },
          nullptr, 4, 3, "rows must be in story order"},
-        {"ScenarioChronologyData.txt", [&](Files& f) { f["ScenarioChronologyData.txt"].pop_back(); }, nullptr, 0, 0, "2017_1 has no row"},
-        {"ScenarioChronologyData.txt", [&](Files& f) { at(f, "ScenarioChronologyData.txt", 2)[0] = "7"; }, nullptr, 3, 1, "serial number 7"},
-        {"ScenarioChronologyData.txt", [&](Files& f) { at(f, "ScenarioChronologyData.txt", 2)[3] = "1,8"; }, nullptr, 3, 4,
-         "person 8 has no profile row"},
-        {"CharacterColorCodeData.txt", [&](Files& f) { at(f, "CharacterColorCodeData.txt", 1)[1] = "#ABCDEF"; }, nullptr, 2, 2,
-         "six lower-case hex digits"},
-        {"ObjectiveData.txt", [&](Files& f) { f["ObjectiveData.txt"].pop_back(); }, nullptr, 0, 0, "exactly 10 achievements"},
+        {"ScenarioChronologyData.txt", [&](Files& f) { f["ScenarioChronologyData.txt"].pop_back(); }, nullptr, 0, 0,
+         "2017_1 has no row"},
+        {"ScenarioChronologyData.txt", [&](Files& f) { at(f, "ScenarioChronologyData.txt", 2)[0] = "7"; }, nullptr, 3,
+         1, "serial number 7"},
+        {"ScenarioChronologyData.txt", [&](Files& f) { at(f, "ScenarioChronologyData.txt", 2)[3] = "1,8"; }, nullptr, 3,
+         4, "person 8 has no profile row"},
+        {"CharacterColorCodeData.txt", [&](Files& f) { at(f, "CharacterColorCodeData.txt", 1)[1] = "#ABCDEF"; },
+         nullptr, 2, 2, "six lower-case hex digits"},
+        {"ObjectiveData.txt", [&](Files& f) { f["ObjectiveData.txt"].pop_back(); }, nullptr, 0, 0,
+         "exactly 10 achievements"},
     };
     for (const Case& c : cases) {
         Files files = validSet();
@@ -200,9 +232,11 @@ TEST_F(DataCheckFixture, EachBrokenRuleIsCaught) {
         write(files, raw);
         auto found = check();
         bool hit = std::any_of(found.begin(), found.end(), [&](const datacheck::Finding& f) {
-            return f.error && f.file == c.file && f.line == c.line && f.cell == c.cell && f.text.find(c.says) != std::string::npos;
+            return f.error && f.file == c.file && f.line == c.line && f.cell == c.cell &&
+                   f.text.find(c.says) != std::string::npos;
         });
-        EXPECT_TRUE(hit) << c.file << ":" << c.line << ":" << c.cell << " \"" << c.says << "\" not among:\n" << all(found);
+        EXPECT_TRUE(hit) << c.file << ":" << c.line << ":" << c.cell << " \"" << c.says << "\" not among:\n"
+                         << all(found);
     }
 }
 
@@ -212,9 +246,14 @@ TEST_F(DataCheckFixture, MissingFileAndOptionalSources) {
     write(files);
     // Assets: a library that lacks dish 2's outline picture and mob 10005's seated clip.
     std::string names = "{\"symbols\": [";
-    for (int n = 1; n <= 38; ++n) names += "\"BMP_COOK_" + std::to_string(n) + "\"," + (n == 2 ? "" : "\"BMP_COOK_EDGE_" + std::to_string(n) + "\",");
-    for (const char* k : {"_WALK", "_SEAT_BEFORE", "_SEAT_INSIDE"}) names += std::string("\"CHAR_ANIM_1001") + k + "\",";
-    names += "\"CHAR_ANIM_10005_WALK\",\"CHAR_ANIM_10005_SEAT_BEFORE\",\"CHAR_ANIM_1_1982_COOK\",\"CHAR_ANIM_1_1982_STANDBY\"]}";
+    for (int n = 1; n <= 38; ++n)
+        names +=
+            "\"BMP_COOK_" + std::to_string(n) + "\"," + (n == 2 ? "" : "\"BMP_COOK_EDGE_" + std::to_string(n) + "\",");
+    for (const char* k : {"_WALK", "_SEAT_BEFORE", "_SEAT_INSIDE"})
+        names += std::string("\"CHAR_ANIM_1001") + k + "\",";
+    names +=
+        "\"CHAR_ANIM_10005_WALK\",\"CHAR_ANIM_10005_SEAT_BEFORE\",\"CHAR_ANIM_1_1982_COOK\",\"CHAR_ANIM_1_1982_"
+        "STANDBY\"]}";
     std::ofstream(dir / "library.json") << names;
     // Sounds: a manifest without the door sound.
     fs::create_directories(dir / "sounds");

@@ -28,14 +28,18 @@ TEST(DataLookups, AnswersNotFoundAndDuplicates) {
     };
     const Case cases[] = {
         // scenario: last match for the block, type and title, first match for isSubStory
-        {"title of a missing tag is the first block's", [](Tables& t) { return t.getStageScenarioTitle("9999_9"); }, "序"},
-        {"type of a missing tag is the first block's", [](Tables& t) { return t.getStageScenarioType("x"); }, "メインストーリー"},
-        {"title of a twice-used tag is the later block's", [](Tables& t) { return t.getStageScenarioTitle("1983_1"); }, "後"},
+        {"title of a missing tag is the first block's", [](Tables& t) { return t.getStageScenarioTitle("9999_9"); },
+         "序"},
+        {"type of a missing tag is the first block's", [](Tables& t) { return t.getStageScenarioType("x"); },
+         "メインストーリー"},
+        {"title of a twice-used tag is the later block's", [](Tables& t) { return t.getStageScenarioTitle("1983_1"); },
+         "後"},
         {"sub story type", [](Tables& t) { return t.getStageScenarioType("1982_3_sub"); }, "サブストーリー １"},
         {"isSubStory finds the sub story's column", [&](Tables& t) { return i(t.isSubStory("1982_3_sub")); }, "9"},
         {"isSubStory of a chapter without one", [&](Tables& t) { return i(t.isSubStory("1983_1_sub")); }, "0"},
         {"isSubStory matches first", [&](Tables& t) { return i(t.isSubStory("1983_1")); }, "12"},
-        {"chapters of 1982 (sub stories do not count)", [&](Tables& t) { return i(t.getYearlyProgressMax(1982)); }, "3"},
+        {"chapters of 1982 (sub stories do not count)", [&](Tables& t) { return i(t.getYearlyProgressMax(1982)); },
+         "3"},
         {"chapters of 1983", [&](Tables& t) { return i(t.getYearlyProgressMax(1983)); }, "1"},
         {"chapters of a year without any", [&](Tables& t) { return i(t.getYearlyProgressMax(2018)); }, "0"},
         // menu
@@ -98,8 +102,10 @@ TEST(DataLookups, AnswersNotFoundAndDuplicates) {
         {"profile rows", [&](Tables& t) { return i(t.getPersonProfileMax()); }, "3"},
         {"direct name by position", [](Tables& t) { return t.getDirectPersonName(2); }, "客"},
         // chronology
-        {"chronology number of a tag matches first", [&](Tables& t) { return i(t.getScenarioChronologyShortcutToNo("1982_3")); }, "2"},
-        {"chronology number of the prologue", [&](Tables& t) { return i(t.getScenarioChronologyShortcutToNo("OP_1")); }, "0"},
+        {"chronology number of a tag matches first",
+         [&](Tables& t) { return i(t.getScenarioChronologyShortcutToNo("1982_3")); }, "2"},
+        {"chronology number of the prologue", [&](Tables& t) { return i(t.getScenarioChronologyShortcutToNo("OP_1")); },
+         "0"},
         {"persons of a tag match first", [](Tables& t) { return t.getScenarioAppearanceCharactor("1982_3"); }, "1,2"},
         {"persons of a missing tag", [](Tables& t) { return t.getScenarioAppearanceCharactor("2017_1"); }, "1"},
         {"chronology rows", [&](Tables& t) { return i(t.getScenarioChronologyMax()); }, "4"},
@@ -121,9 +127,11 @@ TEST(DataLookups, ScenarioBlocks) {
     Tables t = makeTables();
     using Rows = Tables::Table;
     // A missing tag answers the prologue block, down to its first all-"+" row.
-    EXPECT_EQ(t.getStageScenario("nothing"),
-              (Rows{{"タグ", "話者", "本文"}, {"OP_1", "メインストーリー", "序"}, {"+", "語り", "はじまり"},
-                    {"end", "+", "+"}, {"+", "+", "+"}}));
+    EXPECT_EQ(t.getStageScenario("nothing"), (Rows{{"タグ", "話者", "本文"},
+                                                   {"OP_1", "メインストーリー", "序"},
+                                                   {"+", "語り", "はじまり"},
+                                                   {"end", "+", "+"},
+                                                   {"+", "+", "+"}}));
     Rows third = t.getStageScenario("1982_3");
     ASSERT_EQ(third.size(), 6u);
     EXPECT_EQ(third[2], (Tables::Row{"SE_DOOR_OPEN", "B", "b1"}));
@@ -194,9 +202,9 @@ TEST(DataLookups, ParseAllReportsUnusableFiles) {
     EXPECT_TRUE(makeTables().parseAll().empty());
 
     auto texts = datatest::files();
-    texts.erase("MenuData.txt");                           // not arrived
-    texts["MobShiftData.txt"] = "";                        // empty
-    texts["ObjectiveData.txt"] = "番号\tタイトル\t条件\t説明\n";  // header only
+    texts.erase("MenuData.txt");                                                         // not arrived
+    texts["MobShiftData.txt"] = "";                                                      // empty
+    texts["ObjectiveData.txt"] = "番号\tタイトル\t条件\t説明\n";                         // header only
     texts["ScenarioData.txt"] = "タグ\t話者\t本文\tタグ\nOP_1\tメインストーリー\t序\n";  // 4 header cells, 3 in line 2
     Tables t(datatest::source(texts));
     std::vector<std::string> errors = t.parseAll();

@@ -37,7 +37,12 @@ TEST(DataParser, Cases) {
         {"a line of spaces gives an empty row and goes on", "h\n   \ny", {{"h"}, {}, {"y"}}},
         {"only the line's two ends are trimmed", " a \t b \n", {{"a ", " b"}}},
         {"the filler keeps the row going", "h\tx\ty\n+\t+\tz", {{"h", "x", "y"}, {"+", "+", "z"}}},
-        {"tabs and full-width spaces are not trimmed", "\xE3\x80\x80" "a\tb", {{"\xE3\x80\x80" "a", "b"}}},
+        {"tabs and full-width spaces are not trimmed",
+         "\xE3\x80\x80"
+         "a\tb",
+         {{"\xE3\x80\x80"
+           "a",
+           "b"}}},
         {"an empty text has no rows", " \r\n ", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(parse(c.raw), c.expected) << c.what;

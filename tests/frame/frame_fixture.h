@@ -44,7 +44,7 @@ inline std::vector<std::string> callsOf(const std::string& what) {
 inline std::string at(const std::string& what, uint64_t tick) { return what + "@" + std::to_string(tick); }
 
 class ProbeScene : public rt::MovieClip, public game::IFScene {
-public:
+  public:
     explicit ProbeScene(std::string n) : name_(std::move(n)) { note("new"); }
     void _start() override { note("_start"); }
     void play_loop(rt::Event&) override {}
@@ -55,7 +55,7 @@ public:
     void _chudan() override { note("_chudan"); }
     void _active() override { note("_active"); }
 
-private:
+  private:
     void note(const std::string& op) { calls().push_back(at(name_ + "." + op, tickNo())); }
     std::string name_;
 };
@@ -63,13 +63,14 @@ private:
 inline game::SceneClassRef probeClass(const std::string& n) {
     static std::map<std::string, std::unique_ptr<game::SceneClass>> classes;
     auto& c = classes[n];
-    if (!c) c = std::make_unique<game::SceneClass>(game::SceneClass{n, [n] { return std::make_shared<ProbeScene>(n); }});
+    if (!c)
+        c = std::make_unique<game::SceneClass>(game::SceneClass{n, [n] { return std::make_shared<ProbeScene>(n); }});
     return c.get();
 }
 
 // An ad facade whose state the test sets; records the calls of the frame.
 class FakeAd : public game::AdManager {
-public:
+  public:
     bool readyVideo = false, readyRect = false, playing = false, dispInter = false, dispZengamen = false,
          dispWall = false, sinsa = false, noAd = false;
     std::vector<std::string> log;
@@ -124,7 +125,7 @@ public:
         return n;
     }
 
-private:
+  private:
     void note(const std::string& what) { log.push_back(what); }
 };
 
@@ -167,10 +168,11 @@ struct Rig {
         main->fps = fps;
         ad = std::make_shared<FakeAd>();
         main->adManager = ad;
-        sc = std::make_shared<game::SceneController>(main, ad, [this](game::SceneClassRef mae, game::SceneClassRef tugi) {
-            checks.emplace_back(mae ? mae->name : "", tugi ? tugi->name : "");
-            return interWanted;
-        });
+        sc = std::make_shared<game::SceneController>(
+            main, ad, [this](game::SceneClassRef mae, game::SceneClassRef tugi) {
+                checks.emplace_back(mae ? mae->name : "", tugi ? tugi->name : "");
+                return interWanted;
+            });
         main->sceneController = sc;
         sc->set_fps_ok_per(80);
         sc->set_fps_ok_sec(1);

@@ -18,8 +18,9 @@ TEST(ChangeInterstitial, RootCheckDeclinesEveryChange) {
     freshPlayer(30);
     auto m = std::make_shared<game::Main>();
     m->adManager = std::make_shared<FakeAd>();
-    for (auto [mae, tugi] : {std::pair{game::SceneClassRef(nullptr), m->titleSceneClass},
-                             std::pair{m->titleSceneClass, probeClass("A")}, std::pair{probeClass("A"), m->titleSceneClass}})
+    for (auto [mae, tugi] :
+         {std::pair{game::SceneClassRef(nullptr), m->titleSceneClass}, std::pair{m->titleSceneClass, probeClass("A")},
+          std::pair{probeClass("A"), m->titleSceneClass}})
         EXPECT_FALSE(m->interAdCheckCallback(mae, tugi));
     EXPECT_EQ(countLogLines("interAdCheckCallback() @ "), 3);
 }
@@ -47,9 +48,7 @@ TEST(ChangeInterstitial, ReadyTest) {
         rig.sc->toScene(probeClass("B"));
         EXPECT_EQ(rig.sc->showInterFlg, c.shows);
         EXPECT_EQ(innerFrame(rig), c.shows ? 2 : 1) << "notice view before an interstitial, loading view otherwise";
-        if (c.shows) {
-            EXPECT_EQ(noticeFrame(rig), game::Loading::INTER_TYPE_REWARD);
-        }
+        if (c.shows) { EXPECT_EQ(noticeFrame(rig), game::Loading::INTER_TYPE_REWARD); }
     }
 }
 

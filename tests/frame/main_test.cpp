@@ -169,7 +169,8 @@ TEST(MainBackKey, Table) {
         std::vector<std::string> stops;
         for (auto& l : ad->log)
             if (l.rfind("_stop_", 0) == 0) stops.push_back(l);
-        EXPECT_EQ(stops, std::string(c.closed).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.closed});
+        EXPECT_EQ(stops,
+                  std::string(c.closed).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.closed});
         if (c.toTitle) {
             EXPECT_EQ(b.sc().getStartClass(), nullptr) << "a change has started";
             b.settleIn(game::TitleScene::sceneClass());

@@ -10,8 +10,8 @@ namespace {
 
 struct CountCase {
     int fps;
-    bool first;             // the first change of a run (60 % within 0.1 s) or a normal one (80 % within 1 s)
-    uint64_t startTick;     // the tick on which the new scene's _start runs
+    bool first;          // the first change of a run (60 % within 0.1 s) or a normal one (80 % within 1 s)
+    uint64_t startTick;  // the tick on which the new scene's _start runs
 };
 
 class ChangeFrameCounts : public ::testing::TestWithParam<CountCase> {};
@@ -38,9 +38,7 @@ TEST_P(ChangeFrameCounts, SwapAtFrameTenStartAfterSettleCoverGoneSevenTicksLater
 
     while (rig.sc->getStartClass() == nullptr && tickNo() < t0 + 500) {
         ticks(1);
-        if (rig.sc->getStartClass() == nullptr) {
-            EXPECT_TRUE(callsOf("B._start").empty());
-        }
+        if (rig.sc->getStartClass() == nullptr) { EXPECT_TRUE(callsOf("B._start").empty()); }
     }
     const uint64_t swap = t0 + 8;
     EXPECT_EQ(callsOf("A._delete"), std::vector<std::string>{at("A._delete", swap)});

@@ -96,9 +96,9 @@ TEST(FrameHeadless, TitleStartCafeBackTitle) {
         int x, y;
         uint32_t rgb;
     };
-    for (const Look& l : {Look{"title.png", 190, 950, BUTTON}, Look{"cover.png", 320, 200, COVER},
-                          Look{"cover.png", 20, 1100, COVER}, Look{"cafe.png", 150, 340, SIGN},
-                          Look{"title2.png", 190, 950, BUTTON}}) {
+    for (const Look& l :
+         {Look{"title.png", 190, 950, BUTTON}, Look{"cover.png", 320, 200, COVER}, Look{"cover.png", 20, 1100, COVER},
+          Look{"cafe.png", 150, 340, SIGN}, Look{"title2.png", 190, 950, BUTTON}}) {
         SCOPED_TRACE(l.file);
         auto png = rt::BitmapData::loadPNG(shot(l.file));
         ASSERT_NE(png, nullptr);

@@ -11,7 +11,7 @@ namespace inputtest {
 namespace {
 
 class ButtonTest : public InputTest {
-protected:
+  protected:
     void SetUp() override {
         InputTest::SetUp();
         log.clear();
@@ -27,7 +27,8 @@ protected:
         button->y = 200;
         button->scaleX = button->scaleY = 2;
         stage().addChild(button);
-        buttons->addEventListenerDownUp(button, [this](rt::Event&) { log.push_back("cb"); }, 0.9);
+        buttons->addEventListenerDownUp(
+            button, [this](rt::Event&) { log.push_back("cb"); }, 0.9);
         registeredAt = now();
     }
     void TearDown() override {
@@ -89,7 +90,9 @@ TEST_F(ButtonTest, ReTapGuardTable) {
         {"just after the registration guard", {100}, {true}},
         {"50 ms after an accepted press", {200, 250}, {true, false}},
         {"exactly 100 ms after", {200, 300}, {true, true}},
-        {"a burst is measured from the last accepted press", {200, 240, 280, 300, 350}, {true, false, false, true, false}},
+        {"a burst is measured from the last accepted press",
+         {200, 240, 280, 300, 350},
+         {true, false, false, true, false}},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -189,8 +192,10 @@ TEST_F(ButtonTest, KeyIsReadBackThroughTheTouchManager) {
     keyed->y = 100;
     stage().addChild(keyed);
     std::vector<int> keys;
-    buttons->addEventListenerDownUp(keyed, [&](rt::Event& e) { keys.push_back(clicks->getKey(e)); }, 0.9, 4);
-    buttons->addEventListenerDownUp(button, [&](rt::Event& e) { keys.push_back(clicks->getKey(e)); }, 0.9);
+    buttons->addEventListenerDownUp(
+        keyed, [&](rt::Event& e) { keys.push_back(clicks->getKey(e)); }, 0.9, 4);
+    buttons->addEventListenerDownUp(
+        button, [&](rt::Event& e) { keys.push_back(clicks->getKey(e)); }, 0.9);
     tapAt(now() + 150, 500, 100);  // on the label: the button itself is the target
     tapAt(now() + 150);
     EXPECT_EQ(keys, (std::vector<int>{4, 0}));
@@ -232,7 +237,8 @@ TEST_F(ButtonTest, AnchorsPlaceTheHitArea) {
         b->graphics().beginFill(0);
         b->graphics().drawRect(0, 0, 40, 20);
         stage().addChild(b);
-        ((*buttons).*c.reg)(b, [](rt::Event&) {}, 0.9, ButtonManager::NO_KEY);
+        ((*buttons).*c.reg)(
+            b, [](rt::Event&) {}, 0.9, ButtonManager::NO_KEY);
         rt::Rectangle r = buttons->getHitArea(b)->getBounds(b.get());
         EXPECT_NEAR(r.x, c.left, 1e-9);
         EXPECT_NEAR(r.y, c.top, 1e-9);

@@ -10,7 +10,7 @@ namespace inputtest {
 namespace {
 
 class ClickTest : public InputTest {
-protected:
+  protected:
     void SetUp() override {
         InputTest::SetUp();
         clicks = std::make_unique<MyClickManager>(0);
@@ -20,7 +20,7 @@ protected:
         InputTest::TearDown();
     }
 
-public:
+  public:
     MyClickManager::Handler note(const std::string& what) {
         return [this, what](rt::Event&) { log.push_back(what); };
     }
@@ -31,7 +31,8 @@ public:
 TEST_F(ClickTest, RegistrationRefusalMatrix) {
     using Reg = std::function<void(MyClickManager&, const rt::DisplayObjectPtr&, ClickTest&)>;
     auto click = [](std::string n) -> Reg {
-        return [n](MyClickManager& m, const rt::DisplayObjectPtr& o, ClickTest& t) { m.addEventListener(o, t.note(n)); };
+        return
+            [n](MyClickManager& m, const rt::DisplayObjectPtr& o, ClickTest& t) { m.addEventListener(o, t.note(n)); };
     };
     auto downOnly = [](std::string n) -> Reg {
         return [n](MyClickManager& m, const rt::DisplayObjectPtr& o, ClickTest& t) {
@@ -39,7 +40,8 @@ TEST_F(ClickTest, RegistrationRefusalMatrix) {
         };
     };
     auto upOnly = [](std::string n) -> Reg {
-        return [n](MyClickManager& m, const rt::DisplayObjectPtr& o, ClickTest& t) { m.addEventListenerUP(o, t.note(n)); };
+        return
+            [n](MyClickManager& m, const rt::DisplayObjectPtr& o, ClickTest& t) { m.addEventListenerUP(o, t.note(n)); };
     };
     auto downUp = [](std::string n) -> Reg {
         return [n](MyClickManager& m, const rt::DisplayObjectPtr& o, ClickTest& t) {

@@ -17,7 +17,7 @@
 namespace inputtest {
 
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         rt::Player::instance().reset();
         rt::clock::setVirtual(true);
@@ -43,7 +43,8 @@ protected:
 
     // A filled rectangle, added to the parent (the stage by default).
     template <class T = rt::Sprite>
-    static std::shared_ptr<T> box(double x, double y, double w, double h, rt::DisplayObjectContainer* parent = nullptr) {
+    static std::shared_ptr<T> box(double x, double y, double w, double h,
+                                  rt::DisplayObjectContainer* parent = nullptr) {
         auto s = std::make_shared<T>();
         s->graphics().beginFill(0x88AA44);
         s->graphics().drawRect(0, 0, w, h);
@@ -57,7 +58,7 @@ protected:
 
 // A scene: a clip that implements the scene interface.
 class TestScene : public rt::MovieClip, public game::IFScene {
-public:
+  public:
     void _start() override {}
     void play_loop(rt::Event&) override {}
     void _remove() override {}

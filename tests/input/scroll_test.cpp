@@ -14,7 +14,7 @@ namespace {
 
 // A list of `rows` rows of 560 x 100 px under a 400 px mask at y 100: the content's top starts at the mask's top.
 class ScrollTest : public InputTest {
-protected:
+  protected:
     void SetUp() override {
         InputTest::SetUp();
         panel = box(0, 0, 1, 1);
@@ -158,7 +158,7 @@ TEST_F(ScrollTest, ContentShorterThanTheMaskDoesNotScroll) {
 TEST_F(ScrollTest, CullingHidesRowsWhollyOutsideTheMask) {
     build(10);
     auto row = [&](int i) { return content->getChildAt(i + 1); };  // child 0 is the hit rectangle
-    scroll->OrderDepth(0.5);  // y -200: rows 2..6 meet the mask (100..500)
+    scroll->OrderDepth(0.5);                                       // y -200: rows 2..6 meet the mask (100..500)
     frames(1);
     std::vector<bool> shown;
     for (int i = 0; i < 10; ++i) shown.push_back(row(i)->visible);

@@ -9,16 +9,16 @@ namespace inputtest {
 namespace {
 
 class CoverableTapEffects : public TapEffectManager {
-public:
+  public:
     using TapEffectManager::TapEffectManager;
     bool covered = false;
 
-protected:
+  protected:
     bool checkEffectDispCondition() const override { return !covered; }
 };
 
 class TapEffectTest : public InputTest {
-protected:
+  protected:
     void SetUp() override {
         InputTest::SetUp();
         root = box(0, 0, 640, 1120);

@@ -6,7 +6,7 @@ using namespace lifetest;
 
 namespace {
 class Service : public game::BaseClass {
-public:
+  public:
     explicit Service(bool debug = false) : BaseClass("MyService", debug) {}
     void work() {
         logDebug("work() @ debug");
@@ -65,8 +65,8 @@ TEST(ServiceBase, StoreAccess) {
         const char* key;
         std::string answer;
     };
-    for (const Case& c : {Case{"absent", "dflt"}, Case{"nullKey", "dflt"}, Case{"zero", "0"}, Case{"no", "false"},
-                          Case{"empty", ""}})
+    for (const Case& c :
+         {Case{"absent", "dflt"}, Case{"nullKey", "dflt"}, Case{"zero", "0"}, Case{"no", "false"}, Case{"empty", ""}})
         EXPECT_EQ(game::BaseClass::getFromDB(c.key, "dflt").toText(), c.answer) << c.key;
 
     game::BaseClass::setForDB("someKey", 5);

@@ -23,13 +23,11 @@ TEST(DisplaySize, FromTheScreenAspectWithTheHeightCapped) {
         int dispW, dispH;
         double origW, origH, scale;
     };
-    for (const Case& c : {Case{640, 1120, 640, 1120, 640, 1120, 1},
-                          Case{750, 1334, 640, 1138, 640, 1138, 1.171875},
-                          Case{1080, 1920, 640, 1137, 640, 1137, 1.6875},
-                          Case{1080, 2340, 640, 1270, 640, 1386, 1.6875},
-                          Case{1536, 2048, 840, 1120, 840, 1120, 1536.0 / 840},
-                          Case{1920, 1080, 1991, 1120, 1991, 1120, 1080.0 / 1120},
-                          Case{1280, 2240, 640, 1120, 640, 1120, 2}}) {  // exactly 1.75
+    for (const Case& c :
+         {Case{640, 1120, 640, 1120, 640, 1120, 1}, Case{750, 1334, 640, 1138, 640, 1138, 1.171875},
+          Case{1080, 1920, 640, 1137, 640, 1137, 1.6875}, Case{1080, 2340, 640, 1270, 640, 1386, 1.6875},
+          Case{1536, 2048, 840, 1120, 840, 1120, 1536.0 / 840}, Case{1920, 1080, 1991, 1120, 1991, 1120, 1080.0 / 1120},
+          Case{1280, 2240, 640, 1120, 640, 1120, 2}}) {  // exactly 1.75
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
         const auto d = MainShori::computeDisplay(c.w, c.h, c.w, c.h, false);
         EXPECT_EQ(d.displayWidth, c.dispW);
@@ -76,9 +74,9 @@ TEST(DisplaySize, TheStartUpSetsTheStageTheDisplayAndTheSharedValues) {
         EXPECT_EQ(size->x, c.dispW);
         EXPECT_EQ(size->y, c.dispH);
         EXPECT_EQ(MainShori::instance(), life.main->mainShori.get());
-        for (bool made : {life.shori().tenjin != nullptr, life.shori().analytics != nullptr,
-                          life.shori().optIn != nullptr, life.shori().share != nullptr,
-                          life.shori().notification != nullptr})
+        for (bool made :
+             {life.shori().tenjin != nullptr, life.shori().analytics != nullptr, life.shori().optIn != nullptr,
+              life.shori().share != nullptr, life.shori().notification != nullptr})
             EXPECT_TRUE(made);
     }
 }
@@ -91,8 +89,7 @@ TEST(Descriptor, RuntimeVersionAndApplicationVersion) {
                           Case{"<application xmlns=\"http://ns.example/air/application/50.2\">\n"
                                "<versionNumber>2.3.4</versionNumber>\n</application>",
                                "50.2", "2.3.4"},
-                          Case{"<application>\n</application>", "0", ""},
-                          Case{"", "0", ""},
+                          Case{"<application>\n</application>", "0", ""}, Case{"", "0", ""},
                           Case{"<application xmlns=\"http://x/\"><versionNumber>1</versionNumber>", "0", "1"}}) {
         SCOPED_TRACE(c.descriptor);
         EXPECT_EQ(MainShori::airVerOf(c.descriptor), c.airVer);

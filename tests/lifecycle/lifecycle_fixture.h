@@ -37,7 +37,7 @@ inline void ticks(int n) {
 
 // Records each call with the suspension flag and whether the current music is sounding at that moment.
 class RecAd : public game::AdManager {
-public:
+  public:
     bool readyRect = true, dispZengamen = false;
     std::vector<std::string> calls;
     std::string idfaSeen;
@@ -66,7 +66,7 @@ public:
         return "";
     }
 
-private:
+  private:
     void note(const std::string& what) {
         auto m = game::Main::getInstance();
         bool music = false;
@@ -107,13 +107,15 @@ struct Life {
             rt::audio::loadManifest(std::string(CAFE_SOUNDS_DIR) + "/manifest.json");
         }
         static int n = 0;
-        dir = (fs::temp_directory_path() / ("cafe_life_" + std::to_string(::getpid()) + "_" + std::to_string(n++))).string();
+        dir = (fs::temp_directory_path() / ("cafe_life_" + std::to_string(::getpid()) + "_" + std::to_string(n++)))
+                  .string();
         fs::remove_all(dir);
         fs::create_directories(dir);
         rt::sys::setStorageDir(dir);
         game::MySqlLite::resetForTests();
         main = game::Main::launch(stage);
-        for (int i = 0; i < 500 && main->sceneController->getStartClass() != game::TitleScene::sceneClass(); ++i) ticks(1);
+        for (int i = 0; i < 500 && main->sceneController->getStartClass() != game::TitleScene::sceneClass(); ++i)
+            ticks(1);
         for (int i = 0; i < 100 && main->sceneController->loading->isShown(); ++i) ticks(1);
         ad = std::make_shared<RecAd>();
         ad->setChudanFukkiOn(true);

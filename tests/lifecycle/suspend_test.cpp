@@ -73,8 +73,8 @@ TEST(Suspension, RestartAtTheTitleAfter900sAway) {
         bool own;
         bool restart;
     };
-    for (const Case& c : {Case{899, false, false}, Case{900, false, true}, Case{3600, false, true},
-                          Case{2000, true, false}}) {
+    for (const Case& c :
+         {Case{899, false, false}, Case{900, false, true}, Case{3600, false, true}, Case{2000, true, false}}) {
         SCOPED_TRACE(std::to_string(c.seconds) + (c.own ? " s, own pause" : " s"));
         Life life;
         life.main->soundMaster->playBGM("BGM_MAIN2");
@@ -98,7 +98,8 @@ TEST(Suspension, RestartAtTheTitleAfter900sAway) {
         // No resume interstitial after a restart or an own pause.
         EXPECT_EQ(life.ad->count("_start_interAdMC(Chudan)"), c.restart || c.own ? 0 : 1);
         if (c.restart) {
-            for (int i = 0; i < 300 && life.main->sceneController->getStartClass() != game::TitleScene::sceneClass(); ++i)
+            for (int i = 0; i < 300 && life.main->sceneController->getStartClass() != game::TitleScene::sceneClass();
+                 ++i)
                 ticks(1);
             EXPECT_EQ(life.main->sceneController->getStartClass(), game::TitleScene::sceneClass());
         }
@@ -220,7 +221,8 @@ TEST(Suspension, AWindowCloseSuspendsAndSavesThenExits) {
     std::vector<std::string> hooks;
     for (auto& l : rt::log::captured())
         if (l.rfind("Main: ", 0) == 0) hooks.push_back(l);
-    EXPECT_EQ(hooks, (std::vector<std::string>{"Main: deactivateCallback() @ アプリ中断。", "Main: exitCallback() @ アプリ終了。"}));
+    EXPECT_EQ(hooks, (std::vector<std::string>{"Main: deactivateCallback() @ アプリ中断。",
+                                               "Main: exitCallback() @ アプリ終了。"}));
     EXPECT_EQ(life.shori().getMain(), nullptr) << "the service lets the root object go";
 }
 
@@ -262,8 +264,8 @@ ProgramRun runProgram(const std::string& args) {
     fs::create_directories(dir);
     const std::string errFile = (dir / "stderr.txt").string();
     ProgramRun r;
-    const std::string cmd = std::string(CAFE_PROGRAM) + " --headless --storage " + (dir / "store").string() + " " +
-                            args + " 2>" + errFile;
+    const std::string cmd =
+        std::string(CAFE_PROGRAM) + " --headless --storage " + (dir / "store").string() + " " + args + " 2>" + errFile;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf{};

@@ -22,32 +22,35 @@ TEST_F(ImportCheck, OnlyTheKeyValueTableWithTheMatchingKeyPasses) {
         Check want;
     } cases[] = {
         {"the store's own table", std::string(TABLE) + ROWS, nullptr, "abcd2345", Check::Ok},
-        {"a key with a quote is bound, not spliced", std::string(TABLE) + "INSERT INTO etc_data_suz VALUES('savekey','a''b','P');",
-         nullptr, "a'b", Check::Ok},
+        {"a key with a quote is bound, not spliced",
+         std::string(TABLE) + "INSERT INTO etc_data_suz VALUES('savekey','a''b','P');", nullptr, "a'b", Check::Ok},
         {"no savekey row", std::string(TABLE) + "INSERT INTO etc_data_suz VALUES('yearLevel','4','P');", nullptr,
          "abcd2345", Check::NoKeyRow},
         {"another save key", std::string(TABLE) + ROWS, nullptr, "zzzz9999", Check::KeyMismatch},
-        {"a null save key", std::string(TABLE) + "INSERT INTO etc_data_suz VALUES('savekey',NULL,'P');", nullptr,
-         "", Check::KeyMismatch},
+        {"a null save key", std::string(TABLE) + "INSERT INTO etc_data_suz VALUES('savekey',NULL,'P');", nullptr, "",
+         Check::KeyMismatch},
         {"no table at all", "PRAGMA user_version=3;", nullptr, "abcd2345", Check::ForeignSchema},
         {"an empty file", "", "", "abcd2345", Check::ForeignSchema},
-        {"a trigger", std::string(TABLE) + ROWS + "CREATE TRIGGER t AFTER INSERT ON etc_data_suz BEGIN DELETE FROM etc_data_suz; END;",
+        {"a trigger",
+         std::string(TABLE) + ROWS +
+             "CREATE TRIGGER t AFTER INSERT ON etc_data_suz BEGIN DELETE FROM etc_data_suz; END;",
          nullptr, "abcd2345", Check::ForeignSchema},
         {"a view", std::string(TABLE) + ROWS + "CREATE VIEW v AS SELECT key FROM etc_data_suz;", nullptr, "abcd2345",
          Check::ForeignSchema},
         {"another table", std::string(TABLE) + ROWS + "CREATE TABLE x(a);", nullptr, "abcd2345", Check::ForeignSchema},
-        {"an index of its own", std::string(TABLE) + ROWS + "CREATE INDEX i ON etc_data_suz(value);", nullptr, "abcd2345",
-         Check::ForeignSchema},
+        {"an index of its own", std::string(TABLE) + ROWS + "CREATE INDEX i ON etc_data_suz(value);", nullptr,
+         "abcd2345", Check::ForeignSchema},
         {"an extra column",
-         "CREATE TABLE etc_data_suz (\"key\" TEXT NOT NULL, \"value\" TEXT, \"type\" TEXT, x TEXT, PRIMARY KEY(\"key\"));"
+         "CREATE TABLE etc_data_suz (\"key\" TEXT NOT NULL, \"value\" TEXT, \"type\" TEXT, x TEXT, PRIMARY "
+         "KEY(\"key\"));"
          "INSERT INTO etc_data_suz VALUES('savekey','abcd2345','P',NULL);",
          nullptr, "abcd2345", Check::ForeignSchema},
         {"no primary key",
          "CREATE TABLE etc_data_suz (\"key\" TEXT NOT NULL, \"value\" TEXT, \"type\" TEXT);"
          "INSERT INTO etc_data_suz VALUES('savekey','abcd2345','P');",
          nullptr, "abcd2345", Check::ForeignSchema},
-        {"text, not a database", "", "this is not a database, only words. this is not a database, only words.", "abcd2345",
-         Check::Damaged},
+        {"text, not a database", "", "this is not a database, only words. this is not a database, only words.",
+         "abcd2345", Check::Damaged},
     };
     const std::string path = folder("dev") + "/candidate.db";
     for (const auto& c : cases) {

@@ -66,7 +66,7 @@ inline bool pump(const std::function<bool()>& pred, int maxMs = 20000) {
 // Per test: a temporary root with a generated folder holding the master database, a phone profile, plenty
 // of free space, the API host setting pointing at the local host.
 class MigrationTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { server = std::make_unique<testsupport::DevServer>(); }
     static void TearDownTestSuite() { server.reset(); }
 
@@ -74,9 +74,9 @@ protected:
         server->resetConfig();
         server->clearRequests();
         server->resetIkou();
-        root = std::filesystem::temp_directory_path() /
-               ("cafe_migration_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root =
+            std::filesystem::temp_directory_path() / ("cafe_migration_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root);
         const std::string generated = (root / "generated").string();
         std::filesystem::create_directories(generated);
@@ -129,9 +129,7 @@ protected:
     static void expectNotLogged(const std::vector<std::string>& secrets) {
         for (const auto& line : rt::log::captured())
             for (const auto& s : secrets)
-                if (!s.empty()) {
-                    EXPECT_EQ(line.find(s), std::string::npos) << line;
-                }
+                if (!s.empty()) { EXPECT_EQ(line.find(s), std::string::npos) << line; }
     }
 
     static inline std::unique_ptr<testsupport::DevServer> server;

@@ -18,7 +18,7 @@ using nlohmann::json;
 namespace {
 
 class Requests : public MigrationTest {
-protected:
+  protected:
     std::string host() const { return server->url(""); }
     // Virtual clock at 40 frames a second: 25 ms a tick, so 5000 ms falls on a tick.
     void virtualClock() {
@@ -94,7 +94,9 @@ TEST_F(Requests, MyHttpResultsOfEachKindOfReply) {
         {"blank", {{"body", " \r\n \n"}}, 1, {}},
         {"pairs", {{"body", "\r\na=1&b=x%20y\n"}}, 1, {{"a", "1"}, {"b", "x y"}}},
         // Reply pairs never stand in for the transport status.
-        {"status-named-pairs", {{"body", "as_stat=8&http_stat=timeout&res_stat=ok"}}, 1,
+        {"status-named-pairs",
+         {{"body", "as_stat=8&http_stat=timeout&res_stat=ok"}},
+         1,
          {{"as_stat", "8"}, {"http_stat", "timeout"}, {"res_stat", "ok"}}},
         {"server-error", {{"status", 500}, {"body", "res_stat=ok"}}, 9, {}},
         {"not-found", {{"status", 404}, {"body", "res_stat=ok"}}, 9, {}},
@@ -259,8 +261,9 @@ TEST_F(Requests, ApiHelperJoinsRndToTheAddress) {
 }
 
 TEST_F(Requests, ApiHelperRetriesAfterErrorsAndTimeOutsUntilAReply) {
-    server->setRoute("/api_v1/get_max.php",
-                     {{"replies", json::array({{{"status", 500}}, {{"drop", true}}, {{"hang", true}}, {{"body", "max=1"}}})}});
+    server->setRoute(
+        "/api_v1/get_max.php",
+        {{"replies", json::array({{{"status", 500}}, {{"drop", true}}, {{"hang", true}}, {{"body", "max=1"}}})}});
     ApiHelper api("Max");
     std::vector<std::string> replies;
     std::vector<std::tuple<std::string, int, int>> errors;

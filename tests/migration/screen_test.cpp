@@ -19,7 +19,7 @@ using nlohmann::json;
 namespace {
 
 class Screen : public MigrationTest {
-protected:
+  protected:
     void SetUp() override {
         MigrationTest::SetUp();
         static bool libraryLoaded = false;
@@ -39,7 +39,8 @@ protected:
     void seed(const std::string& device, const std::map<std::string, std::string>& values) {
         std::filesystem::create_directories(folder(device));
         std::string sql =
-            "CREATE TABLE IF NOT EXISTS etc_data_suz (\"key\" TEXT NOT NULL, \"value\" TEXT, \"type\" TEXT, PRIMARY KEY(\"key\" ASC));";
+            "CREATE TABLE IF NOT EXISTS etc_data_suz (\"key\" TEXT NOT NULL, \"value\" TEXT, \"type\" TEXT, PRIMARY "
+            "KEY(\"key\" ASC));";
         for (const auto& [k, v] : values) sql += "INSERT INTO etc_data_suz VALUES('" + k + "','" + v + "','P');";
         exec(userDb(device), sql);
     }
@@ -52,7 +53,9 @@ protected:
         settleIn(game::TitleScene::sceneClass());
     }
     void settleIn(game::SceneClassRef cls) {
-        ASSERT_TRUE(pump([&] { return main->sceneController->getStartClass() == cls && !main->sceneController->loading->isShown(); }));
+        ASSERT_TRUE(pump([&] {
+            return main->sceneController->getStartClass() == cls && !main->sceneController->loading->isShown();
+        }));
     }
     void changeTo(game::SceneClassRef cls) {
         main->sceneController->toScene(cls);
@@ -118,7 +121,9 @@ protected:
         rt::sys::setClipboard(clip);
         tap(button);
     }
-    bool idle() { return pump([&] { return !pop()->isBusy(); }); }
+    bool idle() {
+        return pump([&] { return !pop()->isBusy(); });
+    }
     int storedDataikou() { return game::MySqlLite::getInstance()->data.get("dataikou").toInt(); }
 
     std::shared_ptr<game::Main> main;
@@ -263,7 +268,7 @@ TEST_F(Screen, ReceivePageChecksTheCodesBeforeSending) {
     } cases[] = {
         {"", "", true, true},
         {"abcdefgh", "", false, true},
-        {"   ", "1234", true, false},          // spaces pass the empty test and fail the length test
+        {"   ", "1234", true, false},  // spaces pass the empty test and fail the length test
         {"abcdefg", "12345", true, true},
         {"abcdefghi", "123", true, true},
         {" abcdefgh\n", "\r1234 ", false, false},  // trimmed, then sent

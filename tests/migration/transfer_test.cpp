@@ -20,7 +20,7 @@ struct Sent {
 };
 
 class Transfer : public MigrationTest {
-protected:
+  protected:
     // A device with a play state of its own, flushed.
     std::shared_ptr<game::MySqlLite> device(const std::string& name, int year, const std::string& text) {
         auto so = run(name);
@@ -66,8 +66,11 @@ protected:
     std::string fixtureFile(const std::string& savekey, const std::string& extraSql) {
         const std::string path = (root / "fixture.db").string();
         std::filesystem::remove(path);
-        exec(path, "CREATE TABLE etc_data_suz (\"key\" TEXT NOT NULL, \"value\" TEXT, \"type\" TEXT, PRIMARY KEY(\"key\" ASC));"
-                   "INSERT INTO etc_data_suz VALUES('savekey','" + savekey + "','P'),('yearLevel','30','P');" + extraSql);
+        exec(path,
+             "CREATE TABLE etc_data_suz (\"key\" TEXT NOT NULL, \"value\" TEXT, \"type\" TEXT, PRIMARY KEY(\"key\" "
+             "ASC));"
+             "INSERT INTO etc_data_suz VALUES('savekey','" +
+                 savekey + "','P'),('yearLevel','30','P');" + extraSql);
         return path;
     }
     static std::string b64(const std::string& bytes) { return rt::base64::encode(bytes); }
@@ -207,10 +210,10 @@ TEST_F(Transfer, EveryFailedReceiveLeavesBothSavesIntact) {
     // retry with the fault gone must succeed).
     struct Case {
         const char* name;
-        json fail;             // failure modes switched on
+        json fail;  // failure modes switched on
         bool typedWrongId;
-        std::string fixture;   // a file put on the host in place of the upload: "tableless", "trigger", ...
-        const char* reason;    // part of the log line that names the refusal
+        std::string fixture;  // a file put on the host in place of the upload: "tableless", "trigger", ...
+        const char* reason;   // part of the log line that names the refusal
     };
     const json none = json::object();
     const Case cases[] = {
@@ -251,8 +254,10 @@ TEST_F(Transfer, EveryFailedReceiveLeavesBothSavesIntact) {
                 exec(p, "PRAGMA user_version=7");
                 bytes = fileBytes(p);
             } else if (c.fixture == "damaged") {
-                bytes = fileBytes(fixtureFile(key, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
-                                                   "INSERT INTO etc_data_suz SELECT 'k' || i, hex(randomblob(300)), 'P' FROM n;"));
+                bytes = fileBytes(
+                    fixtureFile(key,
+                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+                                "INSERT INTO etc_data_suz SELECT 'k' || i, hex(randomblob(300)), 'P' FROM n;"));
                 // The header of the table's second page.
                 for (size_t i = 4096; i < 4096 + 12; ++i) bytes[i] = static_cast<char>(0xA5);
             } else if (c.fixture == "big") {
@@ -264,7 +269,8 @@ TEST_F(Transfer, EveryFailedReceiveLeavesBothSavesIntact) {
                                   {"contentType", "application/octet-stream"}});
             } else {
                 const std::string extra =
-                    c.fixture == "trigger" ? "CREATE TRIGGER t AFTER UPDATE ON etc_data_suz BEGIN DELETE FROM etc_data_suz; END;"
+                    c.fixture == "trigger"
+                        ? "CREATE TRIGGER t AFTER UPDATE ON etc_data_suz BEGIN DELETE FROM etc_data_suz; END;"
                     : c.fixture == "table" ? "CREATE TABLE other(x); INSERT INTO other VALUES(1);"
                                            : "CREATE VIEW v AS SELECT * FROM etc_data_suz;";
                 bytes = fileBytes(fixtureFile(key, extra));

@@ -10,9 +10,9 @@ namespace {
 struct ArrivalCase {
     const char* name;
     Saved saved;
-    int counterBefore;          // nextKeyPersonMobCount before the check
-    std::set<int> seats;        // where the guest may sit; empty: nobody comes
-    int guest;                  // the guest number on that seat (0: any mob)
+    int counterBefore;    // nextKeyPersonMobCount before the check
+    std::set<int> seats;  // where the guest may sit; empty: nobody comes
+    int guest;            // the guest number on that seat (0: any mob)
     int mobCountAfter;
 };
 
@@ -40,10 +40,18 @@ TEST_F(Arrival, DecisionsByYearChapterCountAndSeats) {
     const ArrivalCase cases[] = {
         {"1982 first start: a mob, seat 2 (the only seat of the order)", at(1982, 0), 1, {2}, 1001, 0},
         {"1982, one mob has left: the key person of 1982_1 at seat 1", at(1982, 0, 1), 0, {1}, 2, 0},
-        {"a key person sits: a mob comes and the count returns to 0", at(1983, 0, 2, 0, {{1, KEY}}), 0, {2, 3, 4, 5, 6},
-         0, 0},
-        {"the key person is due but seat 1 is taken: a mob, the count stays", at(1983, 0, 3, 0, {{1, MOB}}), 0,
-         {2, 3, 4, 5, 6}, 0, 3},
+        {"a key person sits: a mob comes and the count returns to 0",
+         at(1983, 0, 2, 0, {{1, KEY}}),
+         0,
+         {2, 3, 4, 5, 6},
+         0,
+         0},
+        {"the key person is due but seat 1 is taken: a mob, the count stays",
+         at(1983, 0, 3, 0, {{1, MOB}}),
+         0,
+         {2, 3, 4, 5, 6},
+         0,
+         3},
         {"a change of year is pending: only mobs, the count stays", at(1983, 2, 5, 1), 0, {2, 3, 4, 5, 6}, 0, 5},
         {"a full café: nobody", at(1982, 0, 0, 0, {{1, KEY}, {2, MOB}}), 0, {}, 0, 0},
         {"a chapter without a key-person row: nobody", at(1983, 1, 3), 0, {}, 0, 0},
@@ -51,13 +59,25 @@ TEST_F(Arrival, DecisionsByYearChapterCountAndSeats) {
         {"2016 chapter 1: mobs as usual", at(2016, 0), 1, {2, 3, 4, 5, 6, 7, 8, 9, 10}, 1003, 0},
         {"2016 chapter 2: mobs as usual", at(2016, 1), 1, {2, 3, 4, 5, 6, 7, 8, 9, 10}, 1003, 0},
         {"2016 chapter 3 with guests seated: nobody, the counter shows the seated",
-         at(2016, 2, 0, 0, {{4, MOB}, {5, MOB}}), 2, {}, 0, 0},
+         at(2016, 2, 0, 0, {{4, MOB}, {5, MOB}}),
+         2,
+         {},
+         0,
+         0},
         {"2016 chapter 3 in an empty café: its key person", at(2016, 2), 0, {1}, 7, 0},
-        {"2016 chapter 3 while its key person sits: nobody", at(2016, 2, 0, 0, {{1, Seat{7, 2016, 1, 0, 3}}}), 0, {},
-         0, 0},
+        {"2016 chapter 3 while its key person sits: nobody",
+         at(2016, 2, 0, 0, {{1, Seat{7, 2016, 1, 0, 3}}}),
+         0,
+         {},
+         0,
+         0},
         {"2017 before 2017_1: nobody", at(2017, 0), 0, {}, 0, 0},
-        {"2017 after 2017_1: mobs at any seat", at(2017, 1, 0, 1, {}, {WATCHED_2017}), 0,
-         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1004, 0},
+        {"2017 after 2017_1: mobs at any seat",
+         at(2017, 1, 0, 1, {}, {WATCHED_2017}),
+         0,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+         1004,
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,8 +92,10 @@ TEST_F(Arrival, DecisionsByYearChapterCountAndSeats) {
         } else {
             EXPECT_TRUE(c.seats.count(seat)) << "seat " << seat;
             int g = sdm().getSeatingGuestNo(seat);
-            if (c.guest) EXPECT_EQ(g, c.guest);
-            else EXPECT_GE(g, game::SaveDataManager::MOB_BORDER);
+            if (c.guest)
+                EXPECT_EQ(g, c.guest);
+            else
+                EXPECT_GE(g, game::SaveDataManager::MOB_BORDER);
             EXPECT_EQ(sdm().isGuestSitting(seat), false) << "a new guest walks to the seat";
             EXPECT_EQ(sdm().visitNum(), visitsBefore + 1);
         }

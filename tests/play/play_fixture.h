@@ -54,9 +54,12 @@ inline std::map<std::string, std::string> dataFiles() {
     std::vector<std::vector<std::string>> era = {{"西暦", "和暦"}};
     for (int y = 1982; y <= 2016; ++y) {
         // 1982 asks for one mob before its first key person, 1983 for three.
-        if (y == 1982) timing.push_back({"1982", "1", "2", "3"});
-        else if (y == 1983) timing.push_back({"1983", "3", "3"});
-        else timing.push_back({std::to_string(y), "1", "1", "1"});
+        if (y == 1982)
+            timing.push_back({"1982", "1", "2", "3"});
+        else if (y == 1983)
+            timing.push_back({"1983", "3", "3"});
+        else
+            timing.push_back({std::to_string(y), "1", "1", "1"});
     }
     for (int y = 1982; y <= 2017; ++y) era.push_back({std::to_string(y), "和暦"});
     return {
@@ -99,7 +102,7 @@ inline std::map<std::string, std::string> dataFiles() {
 
 // Records analytics events.
 class Analytics : public game::MyAnalytics {
-public:
+  public:
     std::vector<std::string> unique;
     void sendEventUnique(const std::string& name) override { unique.push_back(name); }
     int count(const std::string& name) const {
@@ -125,11 +128,11 @@ struct Saved {
 };
 
 class PlayTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               ("cafe_play_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root =
+            std::filesystem::temp_directory_path() / ("cafe_play_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root);
         for (auto d : {"storage", "generated", "install"}) std::filesystem::create_directories(root / d);
         rt::sys::setStorageDir((root / "storage").string());
@@ -192,7 +195,8 @@ protected:
     void fresh() {
         main.reset();
         game::MySqlLite::resetForTests();
-        for (auto f : {"suzDB.db", "suzDB.db-journal", "suzDB_BACKUP.db"}) std::filesystem::remove(root / "storage" / f);
+        for (auto f : {"suzDB.db", "suzDB.db-journal", "suzDB_BACKUP.db"})
+            std::filesystem::remove(root / "storage" / f);
     }
     // A first run whose store then holds the given state, loaded as a later run would load it.
     void bootWith(const Saved& s, int fps = 24) {
@@ -267,7 +271,8 @@ protected:
     }
     std::vector<int> arrival() {
         std::vector<int> a;
-        for (int i = 0; i <= 100 && sdm().getGuestArrivalOrders(i) > 0; ++i) a.push_back(sdm().getGuestArrivalOrders(i));
+        for (int i = 0; i <= 100 && sdm().getGuestArrivalOrders(i) > 0; ++i)
+            a.push_back(sdm().getGuestArrivalOrders(i));
         return a;
     }
 

@@ -5,7 +5,7 @@
 using namespace playtest;
 
 class ProClock : public PlayTest {
-protected:
+  protected:
     // Calls until fn answers non-zero (at most limit); the call number, or 0.
     template <class F>
     static int callsUntil(F fn, int limit) {

@@ -4,7 +4,7 @@
 using namespace playtest;
 
 class Progress : public PlayTest {
-protected:
+  protected:
     void bootAt(int year, int progress, int nextYear = 0) {
         Saved s;
         s.yearLevel = year - 1982;

@@ -6,7 +6,7 @@
 using namespace playtest;
 
 class Save : public PlayTest {
-protected:
+  protected:
     std::string row(const std::string& key) {
         auto r = rows();
         auto it = r.find(key);
@@ -147,9 +147,9 @@ TEST_F(Save, DeveloperTestAdSwitch) {
 namespace {
 // Everything the play state answers, as one list of numbers.
 std::vector<int> snapshot(game::SaveDataManager& s) {
-    std::vector<int> v = {s.tutorialFlg(), s.isReviewEnd(),   s.musicNo(),        s.yearLevel(),
+    std::vector<int> v = {s.tutorialFlg(),     s.isReviewEnd(),    s.musicNo(),    s.yearLevel(),
                           s.mobLeavingCount(), s.yearlyProgress(), s.newMenuFlg(), s.nextYearAnimFlg(),
-                          s.masterTapNum(), s.customerTapNum(), s.visitNum(),     s.seatMax()};
+                          s.masterTapNum(),    s.customerTapNum(), s.visitNum(),   s.seatMax()};
     for (int seat = 1; seat <= 10; ++seat)
         for (int f : {s.getSeatingGuestNo(seat), s.getSeatingGuestPeriod(seat), s.getSeatingGuestOrderCooking(seat),
                       int(s.getSeatingGuestEatedCooking(seat)), int(s.isGuestSitting(seat))})

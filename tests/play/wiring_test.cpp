@@ -16,7 +16,7 @@ void ticks(int n) {
 }  // namespace
 
 class Wiring : public PlayTest {
-protected:
+  protected:
     void TearDown() override {
         game::Main::releaseInstance();
         rt::Player::instance().reset();

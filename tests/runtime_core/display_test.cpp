@@ -142,7 +142,7 @@ TEST_F(Display, HitTestPointByBoxOrShapeIgnoresVisibility) {
     s->x = 100;
     stage().addChild(s);
     s->visible = false;
-    EXPECT_TRUE(s->hitTestPoint(105, 5, false));   // inside the box, outside the circle
+    EXPECT_TRUE(s->hitTestPoint(105, 5, false));  // inside the box, outside the circle
     EXPECT_FALSE(s->hitTestPoint(105, 5, true));
     EXPECT_TRUE(s->hitTestPoint(150, 50, true));
     EXPECT_FALSE(s->hitTestPoint(99, 50, false));

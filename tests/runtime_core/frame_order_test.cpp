@@ -27,7 +27,8 @@ TEST_F(FrameOrder, OneTickRunsItsStepsInTheFixedOrder) {
         Player::instance().post([&] { order.push_back("completion"); });
     });
     Sprite listener;  // not on the display list
-    listener.addEventListener(Ev::ENTER_FRAME, [&](Event&) { order.push_back("frame:" + std::to_string(mc->currentFrame())); });
+    listener.addEventListener(Ev::ENTER_FRAME,
+                              [&](Event&) { order.push_back("frame:" + std::to_string(mc->currentFrame())); });
     Player::instance().renderHook = [&] { order.push_back("render"); };
 
     Player::instance().queueInput(rtt::input(InputEvent::PointerDown, 50, 50));

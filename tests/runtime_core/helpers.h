@@ -17,7 +17,7 @@
 namespace rtt {
 
 class RuntimeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         rt::Player::instance().reset();
         rt::clock::setVirtual(true);

@@ -23,25 +23,25 @@ struct Scene {
     }
 
     explicit Scene(Stage& st) {
-        add(rtt::box(0, 0, 640, 1120, "back"), st);                 // input-on background
+        add(rtt::box(0, 0, 640, 1120, "back"), st);  // input-on background
         auto btn = add(rtt::box(100, 100, 100, 100, "btn"), st);
-        btn->addChild(rtt::shapeBox(10, 10, 20, 20));                // drawn content belongs to btn
+        btn->addChild(rtt::shapeBox(10, 10, 20, 20));                 // drawn content belongs to btn
         auto panel = add(rtt::box(300, 100, 200, 150, "panel"), st);  // own drawing plus a child
         add(rtt::box(0, 0, 100, 100, "item"), *panel);
         auto closed = add(rtt::box(300, 300, 200, 100, "closed"), st);  // children do not take input
         closed->mouseChildren = false;
         add(rtt::box(0, 0, 50, 50, "closedItem"), *closed);
         auto ghost = add(rtt::box(100, 300, 100, 100, "ghost"), st);
-        ghost->setAlpha(0);                                           // alpha 0 still takes hits
+        ghost->setAlpha(0);  // alpha 0 still takes hits
         auto hidden = add(rtt::box(100, 450, 100, 100, "hidden"), st);
-        hidden->visible = false;                                      // invisible does not
+        hidden->visible = false;  // invisible does not
         add(rtt::box(300, 500, 100, 100, "under"), st);
         auto overlay = add(rtt::box(300, 500, 200, 100, "overlay"), st);
-        overlay->mouseEnabled = false;                                // input off: touches go through
+        overlay->mouseEnabled = false;  // input off: touches go through
         overlay->addChild(rtt::shapeBox(0, 0, 200, 100));
         auto small = add(rtt::box(100, 700, 20, 20, "small"), st);
         small->mouseChildren = false;
-        auto area = add(rtt::box(100, 700, 150, 150, "area"), st);    // an invisible hit area elsewhere
+        auto area = add(rtt::box(100, 700, 150, 150, "area"), st);  // an invisible hit area elsewhere
         area->visible = false;
         small->setHitArea(area);
 
@@ -180,7 +180,8 @@ TEST_F(Input, KeysCarryTheirCodeAndBackLeavesUnlessPrevented) {
         codes.push_back(e.keyCode);
         if (prevent) e.preventDefault();
     });
-    for (const char* t : {Ev::DEACTIVATE, Ev::EXITING}) stage().addEventListener(t, [&app, t](Event&) { app.push_back(t); });
+    for (const char* t : {Ev::DEACTIVATE, Ev::EXITING})
+        stage().addEventListener(t, [&app, t](Event&) { app.push_back(t); });
     Player::instance().queueInput(rtt::input(InputEvent::KeyDown, 0, 0, 'A'));
     Player::instance().queueInput(rtt::input(InputEvent::KeyDown, 0, 0, Keyboard::ESCAPE));
     tick();

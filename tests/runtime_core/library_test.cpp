@@ -12,13 +12,10 @@ using rtt::RuntimeTest;
 
 namespace {
 
-
 std::string loadError(const std::string& file, const std::string& text) {
     try {
         Library::instance().loadFile(rtt::writeTemp(file, text));
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
+    } catch (const std::runtime_error& e) { return e.what(); }
     return "";
 }
 
@@ -54,12 +51,18 @@ TEST_F(Lib, LoadErrorsNameTheFileTheSymbolAndTheField) {
         {R"({"symbols": {"A": {"children": [{"kind": "shap"}]}}})", "\"A\"", "\"children[0].kind\""},
         {R"({"symbols": {"A": {"children": [{"name": "x"}]}}})", "\"A\"", "\"children[0].kind\""},
         {R"({"symbols": {"A": {"children": [{"kind": "symbol"}]}}})", "\"A\"", "\"children[0].symbol\""},
-        {R"({"symbols": {"A": {"frames": 3, "children": [{"kind": "shape", "shape": [], "to": 5}]}}})", "\"A\"", "\"children[0].to\""},
-        {R"({"symbols": {"A": {"children": [{"kind": "shape", "shape": [["drawRect", 1, 2]]}]}}})", "\"A\"", "\"children[0].shape[0]\""},
-        {R"({"symbols": {"A": {"children": [{"kind": "shape", "shape": [["fillCircle", 1]]}]}}})", "\"A\"", "\"children[0].shape[0]\""},
-        {R"({"symbols": {"A": {"children": [{"kind": "text", "text": {"align": "middle"}}]}}})", "\"A\"", "\"children[0].text.align\""},
-        {R"({"symbols": {"A": {"frames": 4, "children": [{"kind": "shape", "shape": [], "keys": [{"frame": 9, "x": 1}]}]}}})", "\"A\"", "\"children[0].keys[0].frame\""},
-        {R"({"symbols": {"A": {"actions": [{"frame": 1, "do": "gotoAndPlay", "label": "nope"}]}}})", "\"A\"", "\"actions[0].label\""},
+        {R"({"symbols": {"A": {"frames": 3, "children": [{"kind": "shape", "shape": [], "to": 5}]}}})", "\"A\"",
+         "\"children[0].to\""},
+        {R"({"symbols": {"A": {"children": [{"kind": "shape", "shape": [["drawRect", 1, 2]]}]}}})", "\"A\"",
+         "\"children[0].shape[0]\""},
+        {R"({"symbols": {"A": {"children": [{"kind": "shape", "shape": [["fillCircle", 1]]}]}}})", "\"A\"",
+         "\"children[0].shape[0]\""},
+        {R"({"symbols": {"A": {"children": [{"kind": "text", "text": {"align": "middle"}}]}}})", "\"A\"",
+         "\"children[0].text.align\""},
+        {R"({"symbols": {"A": {"frames": 4, "children": [{"kind": "shape", "shape": [], "keys": [{"frame": 9, "x": 1}]}]}}})",
+         "\"A\"", "\"children[0].keys[0].frame\""},
+        {R"({"symbols": {"A": {"actions": [{"frame": 1, "do": "gotoAndPlay", "label": "nope"}]}}})", "\"A\"",
+         "\"actions[0].label\""},
         {R"({"symbols": {"A": {"actions": [{"frame": 1, "do": "explode"}]}}})", "\"A\"", "\"actions[0].do\""},
         {R"({"symbols": {"A": {"labels": {"x": 7}}}})", "\"A\"", "\"labels.x\""},
         {R"({"symbols": {"A": {"colour": 1}}})", "\"A\"", "\"colour\""},
@@ -109,7 +112,9 @@ TEST_F(Lib, BoundClassesGetTheirPlacedChildrenBeforeTheirOwnSetUp) {
 
 TEST_F(Lib, UnknownNamesGiveNullAndOneLogLine) {
     auto& lib = Library::instance();
-    lib.loadFile(rtt::writeTemp("known.json", R"({"symbols": {"Known": {}, "Holder": {"children": [{"kind": "symbol", "symbol": "Missing"}]}}})"));
+    lib.loadFile(rtt::writeTemp(
+        "known.json",
+        R"({"symbols": {"Known": {}, "Holder": {"children": [{"kind": "symbol", "symbol": "Missing"}]}}})"));
     EXPECT_TRUE(lib.has("Known"));
     EXPECT_FALSE(lib.has("Unknown"));
     rt::log::clearCaptured();
@@ -145,7 +150,8 @@ TEST_F(Lib, FamiliesMadeByRuleResolveOnDemand) {
 
 TEST_F(Lib, SymbolsPlacedInsideThemselvesDoNotRecurseForever) {
     auto& lib = Library::instance();
-    lib.loadFile(rtt::writeTemp("loop.json", R"({"symbols": {"Loop": {"children": [{"kind": "symbol", "symbol": "Loop"}]}}})"));
+    lib.loadFile(
+        rtt::writeTemp("loop.json", R"({"symbols": {"Loop": {"children": [{"kind": "symbol", "symbol": "Loop"}]}}})"));
     auto mc = lib.createAs<MovieClip>("Loop");
     ASSERT_TRUE(mc);
     EXPECT_EQ(mc->numChildren(), 0);

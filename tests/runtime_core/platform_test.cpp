@@ -15,9 +15,7 @@ namespace {
 std::string errorOf(const std::function<void()>& fn) {
     try {
         fn();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
+    } catch (const std::runtime_error& e) { return e.what(); }
     return "";
 }
 }  // namespace
@@ -26,7 +24,8 @@ class Platform : public RuntimeTest {};
 
 TEST_F(Platform, SettingsFileFlattensToDottedKeysAndFlagsGoOverIt) {
     auto& s = Settings::instance();
-    s.loadFile(rtt::writeTemp("s.json", R"({"api": {"host": "https://a.example"}, "stage.fps": 24, "audio": {"on": true}, "ratio": 0.5})"));
+    s.loadFile(rtt::writeTemp(
+        "s.json", R"({"api": {"host": "https://a.example"}, "stage.fps": 24, "audio": {"on": true}, "ratio": 0.5})"));
     EXPECT_EQ(s.get("api.host"), "https://a.example");
     EXPECT_EQ(s.getInt("stage.fps"), 24);
     EXPECT_TRUE(s.getBool("audio.on"));
@@ -44,8 +43,10 @@ TEST_F(Platform, AMalformedSettingsFileIsOneMessageNamingFileAndPlace) {
     std::string err = errorOf([&] { Settings::instance().loadFile(path); });
     EXPECT_NE(err.find(path), std::string::npos) << err;
     EXPECT_NE(err.find("line 3"), std::string::npos) << err;
-    EXPECT_NE(errorOf([] { Settings::instance().loadFile("/nonexistent/settings.json"); }).find("cannot be read"), std::string::npos);
-    EXPECT_NE(errorOf([&] { Settings::instance().loadFile(rtt::writeTemp("list.json", "[1, 2]")); }).find("top level"), std::string::npos);
+    EXPECT_NE(errorOf([] { Settings::instance().loadFile("/nonexistent/settings.json"); }).find("cannot be read"),
+              std::string::npos);
+    EXPECT_NE(errorOf([&] { Settings::instance().loadFile(rtt::writeTemp("list.json", "[1, 2]")); }).find("top level"),
+              std::string::npos);
 }
 
 TEST_F(Platform, ASettingOfTheWrongKindStopsTheStartNamingFileAndField) {
@@ -53,12 +54,9 @@ TEST_F(Platform, ASettingOfTheWrongKindStopsTheStartNamingFileAndField) {
         const char* json;
         const char* field;
     } cases[] = {
-        {R"({"stage": {"fps": "fast"}})", "stage.fps"},
-        {R"({"stage": {"fps": [30]}})", "stage.fps"},
-        {R"({"stage": {"fps": 0}})", "stage.fps"},
-        {R"({"app": {"headless": "maybe"}})", "app.headless"},
-        {R"({"random": {"seed": "x"}})", "random.seed"},
-        {R"({"http": {"maxReplyBytes": 1.5}})", "http.maxReplyBytes"},
+        {R"({"stage": {"fps": "fast"}})", "stage.fps"},  {R"({"stage": {"fps": [30]}})", "stage.fps"},
+        {R"({"stage": {"fps": 0}})", "stage.fps"},       {R"({"app": {"headless": "maybe"}})", "app.headless"},
+        {R"({"random": {"seed": "x"}})", "random.seed"}, {R"({"http": {"maxReplyBytes": 1.5}})", "http.maxReplyBytes"},
     };
     for (auto& c : cases) {
         std::string file = rtt::writeTemp("kinds.json", c.json);

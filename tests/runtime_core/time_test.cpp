@@ -9,7 +9,7 @@ using namespace rt;
 using rtt::RuntimeTest;
 
 class Time : public RuntimeTest {
-protected:
+  protected:
     // Ticks of 10 ms each (100 fps), so due times read straight off the tick number.
     void SetUp() override {
         RuntimeTest::SetUp();
@@ -22,7 +22,9 @@ TEST_F(Time, OneShotAndRepeatingTimersFireWhenDueAndComplete) {
     auto rep = std::make_shared<Timer>(20, 3);
     std::vector<std::string> log;
     once->addEventListener(Ev::TIMER, [&](Event&) { log.push_back("once@" + std::to_string(clock::getTimer())); });
-    rep->addEventListener(Ev::TIMER, [&](Event& e) { log.push_back("rep" + std::to_string(e.value) + "@" + std::to_string(clock::getTimer())); });
+    rep->addEventListener(Ev::TIMER, [&](Event& e) {
+        log.push_back("rep" + std::to_string(e.value) + "@" + std::to_string(clock::getTimer()));
+    });
     rep->addEventListener(Ev::TIMER_COMPLETE, [&](Event&) { log.push_back("done"); });
     once->start();
     rep->start();

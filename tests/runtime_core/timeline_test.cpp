@@ -8,7 +8,7 @@ using namespace rt;
 using rtt::RuntimeTest;
 
 class Timeline : public RuntimeTest {
-protected:
+  protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         Library::instance().loadFile(fixture("timeline.json"));
@@ -59,7 +59,8 @@ TEST_F(Timeline, KeyframedPropertiesTweenStaticPlacementsKeepWhatCodeSet) {
     struct Case {
         int frame;
         double x, y, alpha;
-    } cases[] = {{3, 50, 0, 1}, {5, 100, 0, 0.5}, {7, 100, 0, 0.5}, {9, 200, 40, 0.5}, {10, 200, 40, 0.5}, {1, 0, 0, 0.5}};
+    } cases[] = {{3, 50, 0, 1},     {5, 100, 0, 0.5},   {7, 100, 0, 0.5},
+                 {9, 200, 40, 0.5}, {10, 200, 40, 0.5}, {1, 0, 0, 0.5}};
     for (auto& c : cases) {
         mc->gotoAndStop(c.frame);
         EXPECT_DOUBLE_EQ(mover->x, c.x) << "frame " << c.frame;

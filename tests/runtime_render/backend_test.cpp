@@ -51,9 +51,7 @@ TEST(Backend, WindowEventsBecomePlayerInput) {
     std::unique_ptr<Backend> be;
     try {
         be = Backend::create(o);
-    } catch (const std::exception& e) {
-        GTEST_SKIP() << "no video device: " << e.what();
-    }
+    } catch (const std::exception& e) { GTEST_SKIP() << "no video device: " << e.what(); }
     Stage& st = p.stage();
     st.stageWidth = 640;
     st.stageHeight = 1120;

@@ -216,7 +216,8 @@ TEST_P(Draw, FillsGradientsOutlinesAndHoles) {
     g.drawRect(70, 40, 20, 20);
     root->addChild(s);
     auto out = render(GetParam(), *root, 100, 80);
-    Rgba left = split(out->getPixel32(2, 5)), mid = split(out->getPixel32(50, 5)), right = split(out->getPixel32(97, 5));
+    Rgba left = split(out->getPixel32(2, 5)), mid = split(out->getPixel32(50, 5)),
+         right = split(out->getPixel32(97, 5));
     EXPECT_GT(left.r, 240);
     EXPECT_LT(left.b, 15);
     EXPECT_GT(right.b, 240);

@@ -57,9 +57,9 @@ TEST(Graphics, HitTestFollowsTheDrawnShape) {
     struct P {
         double x, y;
         bool in;
-    } cases[] = {{50, 35, true}, {50, 50, false}, {50, 75, false}, {35, 35, false},  // the ring and its hole
-                 {120, 20, true}, {101, 1, false},                                   // round corner cut off
-                 {25, 101.5, true}, {25, 103, false}};                               // the line, 2 px each side
+    } cases[] = {{50, 35, true},    {50, 50, false}, {50, 75, false}, {35, 35, false},  // the ring and its hole
+                 {120, 20, true},   {101, 1, false},                                    // round corner cut off
+                 {25, 101.5, true}, {25, 103, false}};                                  // the line, 2 px each side
     for (auto& c : cases) EXPECT_EQ(g.hitTest(c.x, c.y), c.in) << c.x << "," << c.y;
 }
 

@@ -118,9 +118,9 @@ TEST_P(TextInk, MeasuredSizeMatchesTheDrawnPixels) {
         Ink k = inkOf(*out);
         ASSERT_GE(k.x0, 0) << t << ": nothing drawn";
         double w = tf->textWidth(), h = tf->textHeight();
-        EXPECT_GE(k.x0, 2) << t;                 // the gutter
-        EXPECT_LE(k.x1, 2 + w) << t;             // no ink past the measured width
-        EXPECT_GE(k.x1, 2 + w - 5) << t;         // and the width is not padded
+        EXPECT_GE(k.x0, 2) << t;          // the gutter
+        EXPECT_LE(k.x1, 2 + w) << t;      // no ink past the measured width
+        EXPECT_GE(k.x1, 2 + w - 5) << t;  // and the width is not padded
         EXPECT_GE(k.y0, 2) << t;
         EXPECT_LE(k.y1, 2 + h) << t;
         EXPECT_GE(k.y1, 2 + h - 8) << t;
@@ -240,7 +240,8 @@ TEST(TextField, DefaultFormatCopiesToAnotherField) {
     b->setDefaultTextFormat(a->defaultTextFormat());
     b->setText("ab");
     std::string html = b->htmlText();
-    for (const char* part : {"FACE=\"Maruberi\"", "SIZE=\"30\"", "COLOR=\"#112233\"", "ALIGN=\"CENTER\"", "LETTERSPACING=\"2\""})
+    for (const char* part :
+         {"FACE=\"Maruberi\"", "SIZE=\"30\"", "COLOR=\"#112233\"", "ALIGN=\"CENTER\"", "LETTERSPACING=\"2\""})
         EXPECT_NE(html.find(part), std::string::npos) << part << " in " << html;
     auto plain = field(30, "Maruberi");
     plain->setText("ab");
@@ -287,7 +288,8 @@ TEST(TextField, FontsFallBackAndMissingFilesAreNamed) {
     EXPECT_EQ(lines, 1u);
     log::setCapture(false);
 
-    for (const char* face : {"_ゴシック", "gothic", "IPAGothic"}) EXPECT_EQ(fonts::resolve(face), fonts::resolve("IPAGothic"));
+    for (const char* face : {"_ゴシック", "gothic", "IPAGothic"})
+        EXPECT_EQ(fonts::resolve(face), fonts::resolve("IPAGothic"));
     EXPECT_NE(fonts::resolve("Maruberi"), fonts::resolve("IPAGothic"));
 
     Settings::instance().set("font.maru", "/nonexistent/maru.ttf");

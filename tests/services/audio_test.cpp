@@ -18,7 +18,7 @@ namespace {
 
 // Fixtures: a 500 ms tone at amplitude 0.5 and a 200 ms one, at the rate of the generated sounds.
 class Audio : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Player::instance().reset();
         Player::instance().stage().setFrameRate(30);

@@ -14,12 +14,14 @@ using namespace rt;
 namespace {
 
 void setMtime(const std::string& path, time_t t) {
-    struct utimbuf ub{t, t};
+    struct utimbuf ub {
+        t, t
+    };
     ASSERT_EQ(::utime(path.c_str(), &ub), 0);
 }
 
 class Files : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Player::instance().reset();
         clock::setVirtual(true);
@@ -133,7 +135,9 @@ TEST_F(Files, AsyncReadsCompleteOnceBetweenFrames) {
     EXPECT_EQ(binCalls, 1);
     EXPECT_EQ(missingCalls, 1);
     EXPECT_FALSE(missingOk);
-    EXPECT_EQ(gotText, "a\xEF\xBF\xBD" "b\xE3\x81\x82");
+    EXPECT_EQ(gotText,
+              "a\xEF\xBF\xBD"
+              "b\xE3\x81\x82");
     EXPECT_EQ(gotBytes, (std::vector<uint8_t>{0, 0, 7}));
 }
 
@@ -141,8 +145,12 @@ TEST(FilesJoin, OneSlashBetween) {
     const struct {
         const char *folder, *name, *want;
     } cases[] = {
-        {"/a/b", "c.txt", "/a/b/c.txt"}, {"/a/b/", "c.txt", "/a/b/c.txt"}, {"/a/b", "/c.txt", "/a/b/c.txt"},
-        {"/", "c.txt", "/c.txt"},         {"", "c.txt", "c.txt"},           {"/a", "", "/a"},
+        {"/a/b", "c.txt", "/a/b/c.txt"},
+        {"/a/b/", "c.txt", "/a/b/c.txt"},
+        {"/a/b", "/c.txt", "/a/b/c.txt"},
+        {"/", "c.txt", "/c.txt"},
+        {"", "c.txt", "c.txt"},
+        {"/a", "", "/a"},
         {"/a//", "textfile/x.txt", "/a/textfile/x.txt"},
     };
     for (const auto& c : cases) EXPECT_EQ(files::join(c.folder, c.name), c.want) << c.folder << " + " << c.name;

@@ -72,13 +72,11 @@ struct Recorder {
             events.push_back("securityError");
         };
     }
-    bool ended() const {
-        return !events.empty() && events.back() != "status";
-    }
+    bool ended() const { return !events.empty() && events.back() != "status"; }
 };
 
 class Http : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { server = std::make_unique<testsupport::DevServer>(); }
     static void TearDownTestSuite() { server.reset(); }
     void SetUp() override {

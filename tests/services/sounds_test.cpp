@@ -10,15 +10,15 @@
 
 namespace {
 
-const char* const kEffects[] = {"SE_BUTTON",     "SE_KETTEI",         "SE_LEAVING_STORE", "SE_ORDER",
-                                "SE_PLACE_PLATE", "SE_DOOR_OPEN",      "SE_DOOR_CLOSE",    "SE_DEKIAGARI_BELL",
-                                "SE_MASTER_TAP", "SE_PAPER_FRIP",     "SE_NEW_MENU",      "SE_PHONE_CALL",
-                                "SE_CAMERA",     "SE_PHONE_HANGUP",   "SE_FALL_DOWN"};
+const char* const kEffects[] = {"SE_BUTTON",      "SE_KETTEI",       "SE_LEAVING_STORE", "SE_ORDER",
+                                "SE_PLACE_PLATE", "SE_DOOR_OPEN",    "SE_DOOR_CLOSE",    "SE_DEKIAGARI_BELL",
+                                "SE_MASTER_TAP",  "SE_PAPER_FRIP",   "SE_NEW_MENU",      "SE_PHONE_CALL",
+                                "SE_CAMERA",      "SE_PHONE_HANGUP", "SE_FALL_DOWN"};
 const char* const kMusic[] = {"BGM_MAIN1", "BGM_MAIN2",          "BGM_MAIN3",     "BGM_MAIN4", "BGM_MAIN5",
                               "BGM_MAIN6", "BGM_AFTER_THANKYOU", "BGM_NEXT_DOOR", "BGM_ENDING"};
 
 class GeneratedSounds : public ::testing::Test {
-protected:
+  protected:
     static nlohmann::json manifest() {
         std::ifstream f(std::string(CAFE_SOUNDS_DIR) + "/manifest.json");
         return nlohmann::json::parse(f);

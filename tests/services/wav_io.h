@@ -13,7 +13,8 @@ struct Wav {
     size_t frames() const { return channels ? samples.size() / static_cast<size_t>(channels) : 0; }
     // RMS of the first channel over [fromMs, toMs).
     double rms(double fromMs, double toMs) const {
-        const size_t a = static_cast<size_t>(fromMs * rate / 1000), b = std::min(frames(), static_cast<size_t>(toMs * rate / 1000));
+        const size_t a = static_cast<size_t>(fromMs * rate / 1000),
+                     b = std::min(frames(), static_cast<size_t>(toMs * rate / 1000));
         double sum = 0;
         for (size_t i = a; i < b; ++i) sum += samples[i * channels] * samples[i * channels];
         return b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0;
@@ -43,14 +44,16 @@ inline bool writeWav(const std::string& path, int rate, int channels, const std:
     put(16, 2);
     f.write("data", 4);
     put(data, 4);
-    for (float s : samples) put(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::fmax(-1.f, std::fmin(1.f, s)) * 32767))), 2);
+    for (float s : samples)
+        put(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::fmax(-1.f, std::fmin(1.f, s)) * 32767))), 2);
     return static_cast<bool>(f);
 }
 
 // A sine of the given amplitude, mono.
 inline std::vector<float> tone(int rate, double ms, double hz, double amp) {
     std::vector<float> out(static_cast<size_t>(ms * rate / 1000));
-    for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(amp * std::sin(2 * M_PI * hz * static_cast<double>(i) / rate));
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<float>(amp * std::sin(2 * M_PI * hz * static_cast<double>(i) / rate));
     return out;
 }
 

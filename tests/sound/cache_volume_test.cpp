@@ -4,9 +4,9 @@
 using namespace soundtest;
 
 namespace {
-const char* const ELEVEN[] = {"SE_BUTTON",      "SE_KETTEI",    "SE_ORDER",          "SE_PLACE_PLATE",
-                              "SE_DOOR_OPEN",   "SE_DOOR_CLOSE", "SE_DEKIAGARI_BELL", "SE_MASTER_TAP",
-                              "SE_PAPER_FRIP",  "SE_NEW_MENU",   "SE_CAMERA"};
+const char* const ELEVEN[] = {"SE_BUTTON",     "SE_KETTEI",     "SE_ORDER",          "SE_PLACE_PLATE",
+                              "SE_DOOR_OPEN",  "SE_DOOR_CLOSE", "SE_DEKIAGARI_BELL", "SE_MASTER_TAP",
+                              "SE_PAPER_FRIP", "SE_NEW_MENU",   "SE_CAMERA"};
 
 // Plays an effect one millisecond of wall clock after the last, without mixing anything.
 void playAfter(SoundRig& rig, const std::string& name) {
@@ -70,7 +70,8 @@ TEST(SoundVolume, SettersCutToHundredthsClampAndWriteTheStoreKey) {
         double in, stored;
     };
     SoundRig rig(25);
-    for (const Case& c : {Case{0.567, 0.56}, Case{0.29, 0.28}, Case{1.5, 1}, Case{-0.2, 0}, Case{NAN, 0}, Case{0.5, 0.5}}) {
+    for (const Case& c :
+         {Case{0.567, 0.56}, Case{0.29, 0.28}, Case{1.5, 1}, Case{-0.2, 0}, Case{NAN, 0}, Case{0.5, 0.5}}) {
         SCOPED_TRACE(c.in);
         rig.front->setBgmVol(c.in);
         rig.front->setSeVol(c.in);

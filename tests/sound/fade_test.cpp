@@ -35,9 +35,9 @@ TEST(SoundFade, FadeInStepsComeOncePerNewSlotOfPlayingPosition) {
         double msec, categoryVol;
         std::vector<double> levels;
     };
-    for (const Case& c : {Case{500, 1, {0.2, 0.4, 0.6, 0.8, 1.0}},
-                          Case{1000, 1, {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0}},
-                          Case{500, 0.5, {0.1, 0.2, 0.3, 0.4, 0.5}}}) {
+    for (const Case& c :
+         {Case{500, 1, {0.2, 0.4, 0.6, 0.8, 1.0}}, Case{1000, 1, {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0}},
+          Case{500, 0.5, {0.1, 0.2, 0.3, 0.4, 0.5}}}) {
         SCOPED_TRACE(c.msec);
         SoundRig rig(25);
         rig.sm().setBgmVol(c.categoryVol);

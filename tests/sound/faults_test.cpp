@@ -15,9 +15,7 @@ TEST(SoundSwitches, AFadeOutWithTheCategoryOffEndsAndTheTrackCanPlayAgain) {
     auto s = rig.bgm("BGM_MAIN1");
     for (int i = 0; i < 60 && s->isPlay(); ++i) {
         ticks(1);
-        if (s->channel()) {
-            EXPECT_EQ(s->channel()->volume(), 0.0f) << "silent all along";
-        }
+        if (s->channel()) { EXPECT_EQ(s->channel()->volume(), 0.0f) << "silent all along"; }
     }
     EXPECT_FALSE(s->isPlay());
     EXPECT_EQ(rig.sm().currentBGM(), "");

@@ -31,10 +31,14 @@ TEST(SoundFront, EverySoundIsRegisteredWithItsAssetVolumeAndRepeats) {
         {"SE_FALL_DOWN", "SE_FALL_DOWN", 1},
     };
     const std::vector<Reg> music = {
-        {"BGM_MAIN1", "BGM_MAIN1", 1},   {"BGM_MAIN2", "BGM_MAIN2", 1},
-        {"BGM_MAIN3", "BGM_MAIN3", 1},   {"BGM_MAIN4", "BGM_MAIN4", 1},
-        {"BGM_MAIN5", "BGM_MAIN5", 1},   {"BGM_MAIN6", "BGM_MAIN6", 1},
-        {"BGM_AFTER_THANKYOU", "BGM_AFTER_THANKYOU", 1}, {"BGM_NEXT_DOOR", "BGM_NEXT_DOOR", 0.5},
+        {"BGM_MAIN1", "BGM_MAIN1", 1},
+        {"BGM_MAIN2", "BGM_MAIN2", 1},
+        {"BGM_MAIN3", "BGM_MAIN3", 1},
+        {"BGM_MAIN4", "BGM_MAIN4", 1},
+        {"BGM_MAIN5", "BGM_MAIN5", 1},
+        {"BGM_MAIN6", "BGM_MAIN6", 1},
+        {"BGM_AFTER_THANKYOU", "BGM_AFTER_THANKYOU", 1},
+        {"BGM_NEXT_DOOR", "BGM_NEXT_DOOR", 0.5},
         {"BGM_ENDING", "BGM_ENDING", 1},
     };
     SoundRig rig(25);
@@ -69,10 +73,10 @@ TEST(SoundFront, TrackTitles) {
         int no;
         const char* title;
     };
-    for (const Case& c : {Case{0, ""}, Case{1, "track.01\nレトロな置時計"}, Case{2, "track.02\n冬の陽射し"},
-                          Case{3, "track.03\n暖かい部屋"}, Case{4, "track.04\n無人駅"},
-                          Case{5, "track.05\nWater, Silence, Emotion"}, Case{6, "track.06\n千歳の如く"},
-                          Case{7, ""}, Case{-1, ""}})
+    for (const Case& c :
+         {Case{0, ""}, Case{1, "track.01\nレトロな置時計"}, Case{2, "track.02\n冬の陽射し"},
+          Case{3, "track.03\n暖かい部屋"}, Case{4, "track.04\n無人駅"}, Case{5, "track.05\nWater, Silence, Emotion"},
+          Case{6, "track.06\n千歳の如く"}, Case{7, ""}, Case{-1, ""}})
         EXPECT_EQ(rig.front->getMainMusicName(c.no), c.title) << c.no;
 }
 

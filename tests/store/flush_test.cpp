@@ -43,8 +43,8 @@ TEST_F(Flush, FirstRunInsertsAndTheDiffUpdatesAndDeletes) {
     EXPECT_EQ(rows["b"], std::make_pair(std::string("1\n2\n"), std::string("A")));
     EXPECT_EQ(so->sql().backUpupdFlg, 1);
 
-    so->data["a"] = 6;                    // update
-    so->data["b"] = 9;                    // list to scalar
+    so->data["a"] = 6;                   // update
+    so->data["b"] = 9;                   // list to scalar
     so->data["c"] = StoreValue::null();  // delete
     so->flush();
     rows = readRows(userPath());

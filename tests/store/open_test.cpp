@@ -12,7 +12,7 @@ using storetest::readRows;
 namespace {
 
 class Open : public storetest::StoreTest {
-protected:
+  protected:
     // A save on disk with a backup of it, then the user database damaged; the backup's and the user
     // database's times as given.
     void damagedSaveWithBackup(int64_t userTime, int64_t backupTime) {
@@ -29,7 +29,9 @@ protected:
 
 const std::string STEPS12 =
     "<br> 【手順その１】<br>アプリを再起動してください。<br>"
-    "<br> 【手順その２】<br>アプリを再起動してもこのエラーが発生する場合は、<br>端末の電源を再起動し、アプリを起動してください。<br>";
+    "<br> "
+    "【手順その２】<br>アプリを再起動してもこのエラーが発生する場合は、<br>"
+    "端末の電源を再起動し、アプリを起動してください。<br>";
 
 }  // namespace
 
@@ -110,14 +112,16 @@ TEST_F(Open, ADamagedSaveNewerThanItsBackupShowsTheSaveDataPageAndTheButtonResto
                        std::to_string(tm.tm_mday) + "日 " + std::to_string(tm.tm_hour) + "時" +
                        std::to_string(tm.tm_min) + "分" + std::to_string(tm.tm_sec) + "秒";
     // Both connections failed: code 1.
-    EXPECT_EQ(page.message(),
-              "<br> エラーコード：1\u3000\tセーブデータの読み込みに失敗しました。<br>下記の手順を実施して下さい。<br>" +
-                  STEPS12 +
-                  "<br> 【手順その3】<br>端末を再起動してもこのエラーが発生する場合は、<br>バックアップデータを使用します。<br>"
-                  "バックアップデータを使用するボタンを押してください。<br>バックアップは  【" +
-                  date +
-                  "】 までのデータになります。以降のデータは消失します。<br>"
-                  "<br>※ボタンを押した後は、<br>画面が切り替わるまでしばらくお待ちください。");
+    EXPECT_EQ(
+        page.message(),
+        "<br> エラーコード：1\u3000\tセーブデータの読み込みに失敗しました。<br>下記の手順を実施して下さい。<br>" +
+            STEPS12 +
+            "<br> "
+            "【手順その3】<br>端末を再起動してもこのエラーが発生する場合は、<br>バックアップデータを使用します。<br>"
+            "バックアップデータを使用するボタンを押してください。<br>バックアップは  【" +
+            date +
+            "】 までのデータになります。以降のデータは消失します。<br>"
+            "<br>※ボタンを押した後は、<br>画面が切り替わるまでしばらくお待ちください。");
     ASSERT_TRUE(page.buttonVisible());
     EXPECT_EQ(page.buttonText(), "バックアップデータを使う");
 
@@ -173,7 +177,8 @@ TEST_F(Open, AMasterFailureTogetherWithADamagedSaveShowsTheMasterPageAndRestores
     auto so = open();
     EXPECT_EQ(so->sql().autoRekabari, 0);
     EXPECT_EQ(so->sql().page().message(),
-              "<br> エラーコード：3\u3000マスターデータの読み込みに失敗しました。<br>下記の手順を実施して下さい。<br>" + STEPS12);
+              "<br> エラーコード：3\u3000マスターデータの読み込みに失敗しました。<br>下記の手順を実施して下さい。<br>" +
+                  STEPS12);
     EXPECT_FALSE(so->sql().page().buttonVisible());
     EXPECT_NE(storetest::integrity(userPath()), "ok");
 }

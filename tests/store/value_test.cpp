@@ -16,10 +16,20 @@ TEST(StoreValue, LooseEqualityOfScalars) {
     };
     const double nan = std::nan("");
     std::vector<Case> cases = {
-        {5, "5", true},          {0, "", true},        {5, 5.0, true},         {"5", "5.0", false},
-        {true, 1, true},         {true, "1", true},    {false, "", true},      {true, "true", false},
-        {"abc", 0, false},       {nan, nan, false},    {StoreValue::null(), 0, false},
-        {StoreValue::null(), StoreValue(), true},      {7, "7 ", true},        {2, "0x2", true},
+        {5, "5", true},
+        {0, "", true},
+        {5, 5.0, true},
+        {"5", "5.0", false},
+        {true, 1, true},
+        {true, "1", true},
+        {false, "", true},
+        {true, "true", false},
+        {"abc", 0, false},
+        {nan, nan, false},
+        {StoreValue::null(), 0, false},
+        {StoreValue::null(), StoreValue(), true},
+        {7, "7 ", true},
+        {2, "0x2", true},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
@@ -47,9 +57,9 @@ TEST(StoreValue, GuardedReadersNeverGiveAnIndexOutOfRange) {
     };
     const double inf = std::numeric_limits<double>::infinity();
     std::vector<Case> cases = {
-        {"3", 3},       {3.9, 3},         {"-1", -1},          {"", 0},            {StoreValue(), -1},
-        {"abc", -1},    {std::nan(""), -1}, {inf, -1},         {1e12, -1},         {"4294967299", -1},
-        {11, -1},       {StoreList{3}, -1}, {VecI{3}, -1},     {true, 1},          {StoreValue::null(), 0},
+        {"3", 3},    {3.9, 3},           {"-1", -1},    {"", 0},    {StoreValue(), -1},
+        {"abc", -1}, {std::nan(""), -1}, {inf, -1},     {1e12, -1}, {"4294967299", -1},
+        {11, -1},    {StoreList{3}, -1}, {VecI{3}, -1}, {true, 1},  {StoreValue::null(), 0},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);

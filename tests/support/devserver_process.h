@@ -26,7 +26,7 @@ extern char** environ;
 namespace testsupport {
 
 class DevServer {
-public:
+  public:
     // binary: the built cafe_devserver (by default the one of this build tree).
     explicit DevServer(std::vector<std::string> extraArgs = {}, std::string binary = defaultBinary()) {
         int in[2], out[2];
@@ -78,9 +78,7 @@ public:
     std::string url(const std::string& path = "/") const { return base_ + path; }
 
     // Replaces the reply of one path (see tools/devserver/main.cpp for the fields of a route).
-    void setRoute(const std::string& path, const nlohmann::json& route) {
-        configure({{"routes", {{path, route}}}});
-    }
+    void setRoute(const std::string& path, const nlohmann::json& route) { configure({{"routes", {{path, route}}}}); }
     void configure(const nlohmann::json& config) { call("POST", "/__config", config.dump()); }
     void resetConfig() { call("DELETE", "/__config"); }
     nlohmann::json requests() { return nlohmann::json::parse(call("GET", "/__requests")); }
@@ -110,7 +108,7 @@ public:
         }
     }
 
-private:
+  private:
     static std::string readLine(int fd, int timeoutMs) {
         std::string line;
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

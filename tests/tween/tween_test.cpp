@@ -15,7 +15,7 @@ using game::AnimHelperManager;
 namespace {
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         AnimHelperManager::setFpsSource([this] { return fps; });
         game::SeHook::set([this](const std::string& name) { effects.push_back({frame, name}); });
@@ -75,10 +75,10 @@ TEST_F(TweenTest, EasingFrameCounts) {
         double from, to, acceleration;
         int frames;
     } cases[] = {
-        {0, 100, 0.8, 21}, {0, 100, 0.5, 7}, {0, 300, 0.8, 26},
-        {0, 0.5, 0.5, 1},   // under a pixel: done after the first step
-        {40, 40, 0.8, 1},   // start equals end
-        {0, 100, 0.0, 1},   // acceleration 0: at the end on the first step
+        {0, 100, 0.8, 21}, {0, 100, 0.5, 7},
+        {0, 300, 0.8, 26}, {0, 0.5, 0.5, 1},  // under a pixel: done after the first step
+        {40, 40, 0.8, 1},                     // start equals end
+        {0, 100, 0.0, 1},                     // acceleration 0: at the end on the first step
     };
     for (const auto& c : cases) {
         auto clip = box();
@@ -251,12 +251,12 @@ TEST_F(TweenTest, MoveAllStopSnapsEachModeToItsEnd) {
         {"walk", [](AnimHelperManager& e, const std::shared_ptr<rt::Sprite>& c) { e.setMoveGradually(c, 90, 60, 24); },
          90, 60, 100, 50, 1},
         {"ridge bounce",
-         [](AnimHelperManager& e, const std::shared_ptr<rt::Sprite>& c) { e.setMoveRidgeGravityY(c, 300, 4); },
-         5 + 4, 300, 100, 50, 1},  // x stays where the first step put it
-        {"size", [](AnimHelperManager& e, const std::shared_ptr<rt::Sprite>& c) { e.setScalingEasing(c, 200, 25); },
-         5, 5, 200, 25, 1},
-        {"alpha", [](AnimHelperManager& e, const std::shared_ptr<rt::Sprite>& c) { e.setAlphaEasing(c, 0.25); },
-         5, 5, 100, 50, 0.25},
+         [](AnimHelperManager& e, const std::shared_ptr<rt::Sprite>& c) { e.setMoveRidgeGravityY(c, 300, 4); }, 5 + 4,
+         300, 100, 50, 1},  // x stays where the first step put it
+        {"size", [](AnimHelperManager& e, const std::shared_ptr<rt::Sprite>& c) { e.setScalingEasing(c, 200, 25); }, 5,
+         5, 200, 25, 1},
+        {"alpha", [](AnimHelperManager& e, const std::shared_ptr<rt::Sprite>& c) { e.setAlphaEasing(c, 0.25); }, 5, 5,
+         100, 50, 0.25},
     };
     for (const auto& c : cases) {
         auto clip = box();
@@ -351,7 +351,7 @@ TEST_F(TweenTest, KeyframeSequenceEasesRowByRowWithDelays) {
     AnimHelperManager e;
     int calls = 0;
     e.setEndCallBack([&] { ++calls; });
-    e.setMoveEasingConsecutive(clip, {{0, 0, 100, 50, 0},                 // acceleration 0 -> 0.8
+    e.setMoveEasingConsecutive(clip, {{0, 0, 100, 50, 0},               // acceleration 0 -> 0.8
                                       {100, 0, 200, 100, 1, 0.5, 0.3},  // 3 frames of delay first
                                       {100, 80, 100, 50, 0.5}});        // acceleration from the row before
     EXPECT_EQ(e.easingConsecutivesCnt(), 1);

@@ -31,16 +31,15 @@ TEST(NumberText, ShortestTextAndParsing) {
                   Out{5e9, "5000000000"}, Out{std::nan(""), "NaN"},
                   Out{-std::numeric_limits<double>::infinity(), "-Infinity"}}) {
         EXPECT_EQ(numtext::toText(c.v), c.text) << c.text;
-        if (!std::isnan(c.v)) {
-            EXPECT_EQ(numtext::toNumber(c.text), c.v) << c.text;
-        }
+        if (!std::isnan(c.v)) { EXPECT_EQ(numtext::toNumber(c.text), c.v) << c.text; }
     }
     struct In {
         const char* text;
         double v;  // NaN: not a number
     };
-    for (In c : {In{"", 0}, In{"  12 ", 12}, In{"+3", 3}, In{".5", 0.5}, In{"5.", 5}, In{"0x1F", 31}, In{"1e400", INFINITY},
-                 In{"abc", NAN}, In{"1,000", NAN}, In{"12px", NAN}, In{"e5", NAN}, In{"-", NAN}, In{"inf", NAN}}) {
+    for (In c :
+         {In{"", 0}, In{"  12 ", 12}, In{"+3", 3}, In{".5", 0.5}, In{"5.", 5}, In{"0x1F", 31}, In{"1e400", INFINITY},
+          In{"abc", NAN}, In{"1,000", NAN}, In{"12px", NAN}, In{"e5", NAN}, In{"-", NAN}, In{"inf", NAN}}) {
         double got = numtext::toNumber(c.text);
         if (std::isnan(c.v)) {
             EXPECT_TRUE(std::isnan(got)) << c.text;
@@ -110,7 +109,7 @@ TEST(Tutility, ClipsThroughPlainContainersAreStoppedAndPlayed) {
 namespace {
 
 class DeviceTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         rt::DeviceProfile::current() = rt::DeviceProfile{};
         OSInfo::resetForTests();
@@ -182,9 +181,9 @@ TEST(SysUtil, EventNamesAreZeroPaddedAndReachTheAnalyticsService) {
         unsigned digits;
         const char* full;
     };
-    for (Case c : {Case{"X", -1, 3, "X"}, Case{"X", 0, 3, "X-000"}, Case{"X", 5, 1, "X-5"},
-                   Case{"NewMenu", 7, 3, "NewMenu-007"}, Case{"NewMenu", 1234, 3, "NewMenu-1234"},
-                   Case{"NewYear", 1983, 4, "NewYear-1983"}}) {
+    for (Case c :
+         {Case{"X", -1, 3, "X"}, Case{"X", 0, 3, "X-000"}, Case{"X", 5, 1, "X-5"}, Case{"NewMenu", 7, 3, "NewMenu-007"},
+          Case{"NewMenu", 1234, 3, "NewMenu-1234"}, Case{"NewYear", 1983, 4, "NewYear-1983"}}) {
         EXPECT_EQ(SysUtil::eventName(c.name, c.number, c.digits), c.full);
     }
     rt::log::setCapture(true);

@@ -152,18 +152,24 @@ std::shared_ptr<rt::DisplayObject> makeText(const Ctx& c, const json& s) {
     f.size = c.num(s, "size", 20.0);
     f.color = parseColor(c, "color", s.contains("color") ? s["color"] : json("#000000")) & 0xFFFFFF;
     std::string align = c.str(s, "align", "left");
-    if (align == "center") f.align = rt::TextAlign::Center;
-    else if (align == "right") f.align = rt::TextAlign::Right;
-    else if (align != "left") c.fail("align", "must be left, center or right");
+    if (align == "center")
+        f.align = rt::TextAlign::Center;
+    else if (align == "right")
+        f.align = rt::TextAlign::Right;
+    else if (align != "left")
+        c.fail("align", "must be left, center or right");
     tf->setDefaultTextFormat(f);
     tf->x = c.num(s, "x", 0.0);
     tf->y = c.num(s, "y", 0.0);
     tf->setBoxSize(c.num(s, "w", 100.0), c.num(s, "h", 40.0));
     tf->wordWrap = s.value("wrap", false);
     tf->multiline = true;
-    if (s.contains("html")) tf->setHtmlText(c.str(s, "html"));
-    else if (s.contains("text") && s["text"].is_number()) tf->setText(s["text"].dump());  // "{n}" of a family
-    else tf->setText(c.str(s, "text"));
+    if (s.contains("html"))
+        tf->setHtmlText(c.str(s, "html"));
+    else if (s.contains("text") && s["text"].is_number())
+        tf->setText(s["text"].dump());  // "{n}" of a family
+    else
+        tf->setText(c.str(s, "text"));
     return tf;
 }
 
@@ -177,10 +183,12 @@ std::shared_ptr<rt::DisplayObject> makeShape(const Ctx& c, const json& s) {
     if (type == "path") {
         if (!s.contains("commands") || !s["commands"].is_array()) c.fail("commands", "must be a list of path commands");
         for (auto& cmd : s["commands"]) {
-            if (!cmd.is_array() || cmd.empty() || !cmd[0].is_string()) c.fail("commands", "each command is [\"M\"|\"L\"|\"Q\", numbers...]");
+            if (!cmd.is_array() || cmd.empty() || !cmd[0].is_string())
+                c.fail("commands", "each command is [\"M\"|\"L\"|\"Q\", numbers...]");
             std::string op = cmd[0].get<std::string>();
             size_t want = op == "Q" ? 5 : 3;
-            if ((op != "M" && op != "L" && op != "Q") || cmd.size() != want) c.fail("commands", "bad command \"" + op + "\"");
+            if ((op != "M" && op != "L" && op != "Q") || cmd.size() != want)
+                c.fail("commands", "bad command \"" + op + "\"");
             for (size_t i = 1; i < cmd.size(); ++i)
                 if (!cmd[i].is_number()) c.fail("commands", "coordinates must be numbers");
         }
@@ -199,7 +207,8 @@ std::shared_ptr<rt::DisplayObject> makeShape(const Ctx& c, const json& s) {
             std::string op = cmd[0].get<std::string>();
             if (op == "M") g.moveTo(cmd[1].get<double>(), cmd[2].get<double>());
             if (op == "L") g.lineTo(cmd[1].get<double>(), cmd[2].get<double>());
-            if (op == "Q") g.curveTo(cmd[1].get<double>(), cmd[2].get<double>(), cmd[3].get<double>(), cmd[4].get<double>());
+            if (op == "Q")
+                g.curveTo(cmd[1].get<double>(), cmd[2].get<double>(), cmd[3].get<double>(), cmd[4].get<double>());
         }
     }
     g.endFill();
@@ -233,7 +242,8 @@ json substitute(const json& t, const std::map<std::string, json>& vars) {
             if (s == "{" + k + "}") return v;
         for (auto& [k, v] : vars) {
             std::string key = "{" + k + "}", rep = v.is_string() ? v.get<std::string>() : v.dump();
-            for (size_t i = s.find(key); i != std::string::npos; i = s.find(key, i + rep.size())) s.replace(i, key.size(), rep);
+            for (size_t i = s.find(key); i != std::string::npos; i = s.find(key, i + rep.size()))
+                s.replace(i, key.size(), rep);
         }
         return s;
     }
@@ -304,9 +314,7 @@ int generate(const std::string& recipesDir, const std::string& outDir) {
         json j;
         try {
             in >> j;
-        } catch (const std::exception& e) {
-            throw std::runtime_error(f.string() + ": not valid JSON: " + e.what());
-        }
+        } catch (const std::exception& e) { throw std::runtime_error(f.string() + ": not valid JSON: " + e.what()); }
         for (Drawn& d : drawRecipe(j, f.string())) {
             if (auto it = madeBy.find(d.name); it != madeBy.end())
                 throw std::runtime_error(f.string() + ": bitmap \"" + d.name + "\" is also made by " + it->second);

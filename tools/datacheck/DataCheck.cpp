@@ -19,8 +19,8 @@ using game::Tables;
 using Row = std::vector<std::string>;
 
 std::string Finding::format() const {
-    std::string where = (file.empty() ? std::string("textfile") : file) + ":" + std::to_string(line) + ":" +
-                        std::to_string(cell);
+    std::string where =
+        (file.empty() ? std::string("textfile") : file) + ":" + std::to_string(line) + ":" + std::to_string(cell);
     return where + (error ? ": error: " : ": warning: ") + text;
 }
 
@@ -168,7 +168,7 @@ struct DataCheck::Impl {
     // What the other files refer to.
     std::vector<std::pair<Tag, std::string>> scenarioTags;  // in block order
     std::set<std::string> tagSet;
-    bool haveScenario = false;  // tags to check the other files against
+    bool haveScenario = false;              // tags to check the other files against
     std::map<int, std::set<int>> chapters;  // year -> chapter numbers (no sub stories)
     struct Speaker {
         std::string name;
@@ -186,7 +186,9 @@ struct DataCheck::Impl {
     std::set<int> mobNumbers;
     std::set<std::pair<int, int>> cooks;  // (person, animation year)
 
-    void err(const File& f, int line, int cell, std::string text) { out.push_back({true, f.name, line, cell, std::move(text)}); }
+    void err(const File& f, int line, int cell, std::string text) {
+        out.push_back({true, f.name, line, cell, std::move(text)});
+    }
     void warn(const File& f, int line, int cell, std::string text) {
         out.push_back({false, f.name, line, cell, std::move(text)});
     }
@@ -205,7 +207,8 @@ struct DataCheck::Impl {
         ss << in.rdbuf();
         std::string raw = ss.str();
         f.present = true;
-        if (raw.compare(0, 3, "\xEF\xBB\xBF") == 0) err(f, 1, 1, "starts with a byte-order mark; save as UTF-8 without one");
+        if (raw.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            err(f, 1, 1, "starts with a byte-order mark; save as UTF-8 without one");
         if (size_t bad = badUtf8(raw); bad != std::string::npos) {
             int line = 1 + static_cast<int>(std::count(raw.begin(), raw.begin() + static_cast<long>(bad), '\n'));
             err(f, line, 0, "not valid UTF-8");
@@ -262,7 +265,9 @@ struct DataCheck::Impl {
                 "the header has " + std::to_string(h.size()) + " cells; it needs " + std::to_string(titles.size()));
         }
         for (size_t i = 0; i < std::min(h.size(), titles.size()); ++i)
-            if (h[i] != titles[i]) warn(f, f.line(0), static_cast<int>(i) + 1, "header title \"" + h[i] + "\", expected \"" + titles[i] + "\"");
+            if (h[i] != titles[i])
+                warn(f, f.line(0), static_cast<int>(i) + 1,
+                     "header title \"" + h[i] + "\", expected \"" + titles[i] + "\"");
         if (f.rows.size() < 2) {
             err(f, f.line(0), 0, "no data rows under the header");
             return false;
@@ -279,7 +284,9 @@ struct DataCheck::Impl {
                     " (the lookups read the missing ones as empty)");
             return false;
         }
-        if (row.size() > columns) warn(f, f.line(r), static_cast<int>(columns) + 1, "cells beyond column " + std::to_string(columns) + " are ignored");
+        if (row.size() > columns)
+            warn(f, f.line(r), static_cast<int>(columns) + 1,
+                 "cells beyond column " + std::to_string(columns) + " are ignored");
         return true;
     }
 
@@ -311,7 +318,8 @@ struct DataCheck::Impl {
     void maxLines(File& f, size_t r, size_t c, int max, const std::string& what) {
         int n = lineCount(f.rows[r][c]);
         if (n > max)
-            warn(f, f.line(r), static_cast<int>(c) + 1, what + " has " + std::to_string(n) + " lines; at most " + std::to_string(max) + " fit");
+            warn(f, f.line(r), static_cast<int>(c) + 1,
+                 what + " has " + std::to_string(n) + " lines; at most " + std::to_string(max) + " fit");
     }
 
     // Rows keyed by year: each row's year, with duplicates reported (the lower row wins in the game).
@@ -322,7 +330,9 @@ struct DataCheck::Impl {
             int y;
             if (!number(f, r, 0, lo, hi, "year", &y)) continue;
             if (years.count(y))
-                err(f, f.line(r), 1, "year " + std::to_string(y) + " again (line " + std::to_string(f.line(years[y])) + "); the game reads only the lower row");
+                err(f, f.line(r), 1,
+                    "year " + std::to_string(y) + " again (line " + std::to_string(f.line(years[y])) +
+                        "); the game reads only the lower row");
             years[y] = r;
         }
         return years;
@@ -342,7 +352,8 @@ struct DataCheck::Impl {
         static const char* titles[3] = {"タグ", "話者", "本文"};
         for (size_t c = 0; c < w; ++c)
             if (h[c] != titles[c % 3])
-                warn(f, f.line(0), static_cast<int>(c) + 1, "header title \"" + h[c] + "\", expected \"" + titles[c % 3] + "\"");
+                warn(f, f.line(0), static_cast<int>(c) + 1,
+                     "header title \"" + h[c] + "\", expected \"" + titles[c % 3] + "\"");
         if (f.rows.size() < 2) {
             err(f, f.line(0), 0, "no tag line under the header");
             return;
@@ -352,8 +363,8 @@ struct DataCheck::Impl {
             if (f.rows[r].size() != w) {
                 shapeOk = false;
                 err(f, f.line(r), static_cast<int>(std::min(f.rows[r].size(), w)) + 1,
-                    "the line has " + std::to_string(f.rows[r].size()) + " cells; every line needs " + std::to_string(w) +
-                        " (one per column of every block)");
+                    "the line has " + std::to_string(f.rows[r].size()) + " cells; every line needs " +
+                        std::to_string(w) + " (one per column of every block)");
             }
         }
         haveScenario = true;
@@ -371,11 +382,14 @@ struct DataCheck::Impl {
                 continue;
             }
             if (firstBlock.count(tag)) {
-                err(f, f.line(1), cell, "tag " + tag + " again (first in cell " + std::to_string(3 * firstBlock[tag] + 1) + "); the later block hides the earlier");
+                err(f, f.line(1), cell,
+                    "tag " + tag + " again (first in cell " + std::to_string(3 * firstBlock[tag] + 1) +
+                        "); the later block hides the earlier");
                 continue;
             }
             firstBlock[tag] = k;
-            if (k == 0 && !t.op) err(f, f.line(1), cell, "the first block must be OP_1: a missing tag answers the first block");
+            if (k == 0 && !t.op)
+                err(f, f.line(1), cell, "the first block must be OP_1: a missing tag answers the first block");
             scenarioTags.push_back({t, tag});
             tagSet.insert(tag);
             if (!t.op && !t.sub) chapters[t.year].insert(t.n);
@@ -387,7 +401,8 @@ struct DataCheck::Impl {
             if (tags[c + 2] == "+") err(f, f.line(1), cell + 2, "the title is the filler \"+\"");
             for (size_t o = 1; o < 3; ++o)
                 if (parseTag(tags[c + o]).valid)
-                    err(f, f.line(1), cell + static_cast<int>(o), "\"" + tags[c + o] + "\" looks like a tag; tags are searched in every cell of line 2");
+                    err(f, f.line(1), cell + static_cast<int>(o),
+                        "\"" + tags[c + o] + "\" looks like a tag; tags are searched in every cell of line 2");
             if (shapeOk) checkBlock(f, c);
         }
         if (scenarioTags.empty() || !scenarioTags[0].first.op) {
@@ -397,7 +412,8 @@ struct DataCheck::Impl {
         for (size_t i = 1; i < scenarioTags.size(); ++i)
             if (storyLess(scenarioTags[i].first, scenarioTags[i - 1].first))
                 warn(f, f.line(1), static_cast<int>(3 * firstBlock[scenarioTags[i].second]) + 1,
-                     scenarioTags[i].second + " stands after " + scenarioTags[i - 1].second + "; blocks should be in story order");
+                     scenarioTags[i].second + " stands after " + scenarioTags[i - 1].second +
+                         "; blocks should be in story order");
         checkChapterCounts(f);
     }
 
@@ -418,17 +434,21 @@ struct DataCheck::Impl {
         for (size_t r = 2; r < e; ++r) {
             const Row& row = f.rows[r];
             if (row[c] == "+" && row[c + 1] == "+" && row[c + 2] == "+") {
-                err(f, f.line(r), cell, "a story line of three \"+\" closes block " + tag + " here, before its \"end\"");
+                err(f, f.line(r), cell,
+                    "a story line of three \"+\" closes block " + tag + " here, before its \"end\"");
                 return;
             }
             checkCommands(f, r, c);
             checkSpeaker(f, r, c + 1);
-            if (row[c + 2] == "+") warn(f, f.line(r), cell + 2, "the body is the filler \"+\", which the game would show");
+            if (row[c + 2] == "+")
+                warn(f, f.line(r), cell + 2, "the body is the filler \"+\", which the game would show");
         }
         for (size_t r = e + 1; r < f.rows.size(); ++r) {
             const Row& row = f.rows[r];
             if (row[c] != "+" || row[c + 1] != "+" || row[c + 2] != "+") {
-                err(f, f.line(r), cell, "block " + tag + " goes on after its \"end\" line; every later line needs \"+\" in its three cells");
+                err(f, f.line(r), cell,
+                    "block " + tag +
+                        " goes on after its \"end\" line; every later line needs \"+\" in its three cells");
                 break;
             }
         }
@@ -463,7 +483,8 @@ struct DataCheck::Impl {
         if (!haveManifest) return;
         for (const SoundName& s : kSoundNames)
             if (s.name == name && !soundManifest.count(std::string(s.asset)) && !soundManifest.count(name))
-                err(f, line, cell, "sound \"" + name + "\" has no asset \"" + std::string(s.asset) + "\" in the sound manifest");
+                err(f, line, cell,
+                    "sound \"" + name + "\" has no asset \"" + std::string(s.asset) + "\" in the sound manifest");
     }
 
     void checkCommands(File& f, size_t r, size_t c) {
@@ -471,9 +492,9 @@ struct DataCheck::Impl {
         if (cellText == "+") return;
         int line = f.line(r), cell = static_cast<int>(c) + 1;
         const std::string& body = f.rows[r][c + 2];
-        static const char* prefixes[] = {"font_size_", "write_speed_", "delay_", "impWord_", "chara_exit_",
-                                         "chara_leave_", "chara_enter_shop_", "chara_sit_", "fade_", "SE_",
-                                         "BGM_PLAY_", "BGM_FADE_PLAY_", "BGM_STOP", "BGM_FADE_STOP"};
+        static const char* prefixes[] = {
+            "font_size_", "write_speed_", "delay_", "impWord_",  "chara_exit_",    "chara_leave_", "chara_enter_shop_",
+            "chara_sit_", "fade_",        "SE_",    "BGM_PLAY_", "BGM_FADE_PLAY_", "BGM_STOP",     "BGM_FADE_STOP"};
         for (const std::string& cmd : split(cellText, ',')) {
             if (cmd.empty()) {
                 err(f, line, cell, "an empty command between commas");
@@ -496,21 +517,28 @@ struct DataCheck::Impl {
             std::string value = cmd;
             value.erase(at, prefix.size());
             if (at != 0 && which != 9)
-                warn(f, line, cell, "command \"" + cmd + "\" is read as \"" + prefix + "\" with the value \"" + value + "\"");
+                warn(f, line, cell,
+                     "command \"" + cmd + "\" is read as \"" + prefix + "\" with the value \"" + value + "\"");
             auto num = [&](int lo, int hi) {
                 if (!isPlainInt(value) || std::stoi(value) < lo || std::stoi(value) > hi)
-                    err(f, line, cell, "command \"" + cmd + "\": the value must be a number from " + std::to_string(lo) + " to " + std::to_string(hi));
+                    err(f, line, cell,
+                        "command \"" + cmd + "\": the value must be a number from " + std::to_string(lo) + " to " +
+                            std::to_string(hi));
             };
             switch (which) {
                 case 0: num(1, 200); break;
                 case 1: num(1, 1000); break;
                 case 2: num(0, 100000); break;
                 case 3:
-                    if (value.empty()) err(f, line, cell, "command \"" + cmd + "\" names no word");
+                    if (value.empty())
+                        err(f, line, cell, "command \"" + cmd + "\" names no word");
                     else if (body.find(value) == std::string::npos)
                         warn(f, line, cell, "key word \"" + value + "\" does not occur in the line's body");
                     break;
-                case 4: case 5: case 6: case 7: num(1, 101); break;
+                case 4:
+                case 5:
+                case 6:
+                case 7: num(1, 101); break;
                 case 8: {
                     bool ok = cmd.size() > 7 && cmd.compare(0, 5, "fade_") == 0 && (cmd[5] == 'w' || cmd[5] == 'b') &&
                               cmd[6] == '_' && allDigits(cmd.substr(7));
@@ -518,7 +546,8 @@ struct DataCheck::Impl {
                     break;
                 }
                 case 9: checkSound(f, line, cell, cmd, false); break;
-                case 10: case 11: checkSound(f, line, cell, "BGM_" + value, true); break;
+                case 10:
+                case 11: checkSound(f, line, cell, "BGM_" + value, true); break;
                 default:
                     if (cmd != prefix) warn(f, line, cell, "command \"" + cmd + "\" is read as \"" + prefix + "\"");
                     break;
@@ -538,7 +567,8 @@ struct DataCheck::Impl {
             int max = ns.empty() ? 0 : *ns.rbegin();
             std::string ys = std::to_string(y);
             if (y == kLastYear) {
-                if (ns != std::set<int>{1}) err(f, f.line(1), 0, "2017 needs exactly one chapter, 2017_1, the last of the game");
+                if (ns != std::set<int>{1})
+                    err(f, f.line(1), 0, "2017 needs exactly one chapter, 2017_1, the last of the game");
                 continue;
             }
             if (max < 1 || max > 3) {
@@ -546,7 +576,8 @@ struct DataCheck::Impl {
                 continue;
             }
             for (int n = (y == kFirstYear ? 0 : 1); n <= max; ++n)
-                if (!ns.count(n)) err(f, f.line(1), 0, "chapter " + chapterTag(y, n) + " is missing (chapters run without gaps)");
+                if (!ns.count(n))
+                    err(f, f.line(1), 0, "chapter " + chapterTag(y, n) + " is missing (chapters run without gaps)");
             if (y != kFirstYear && ns.count(0)) err(f, f.line(1), 0, "chapter " + ys + "_0: only 1982 has a chapter 0");
         }
         if (!chapters[kFirstYear].count(0)) err(f, f.line(1), 0, "chapter 1982_0, the opening chapter, is missing");
@@ -556,8 +587,9 @@ struct DataCheck::Impl {
                 err(f, f.line(1), 0, "sub story " + tag + " has no chapter " + chapterTag(t.year, t.n));
             else if (t.n == 0 || t.year >= kLastYear)
                 // Only a chapter that a key person brings offers its sub story.
-                err(f, f.line(1), 0, "sub story " + tag + " is never offered: no key person brings " +
-                                         chapterTag(t.year, t.n) + ", so the story-clear achievement could not be reached");
+                err(f, f.line(1), 0,
+                    "sub story " + tag + " is never offered: no key person brings " + chapterTag(t.year, t.n) +
+                        ", so the story-clear achievement could not be reached");
         }
         // Years that no data row can reach are dropped above; keep the map clean for the other files.
         for (auto it = chapters.begin(); it != chapters.end();)
@@ -569,13 +601,16 @@ struct DataCheck::Impl {
         if (!header(f, {"メニュー番号", "料理名", "説明"})) return;
         menuRows = static_cast<int>(f.rows.size()) - 1;
         if (menuRows > Tables::MENU_MAX)
-            err(f, f.line(Tables::MENU_MAX + 1), 0, "more than " + std::to_string(Tables::MENU_MAX) + " dishes; the rows after it are ignored");
+            err(f, f.line(Tables::MENU_MAX + 1), 0,
+                "more than " + std::to_string(Tables::MENU_MAX) + " dishes; the rows after it are ignored");
         std::map<int, size_t> seen;
         for (size_t r = 1; r < f.rows.size(); ++r) {
             if (!cells(f, r, 3)) continue;
             int n;
             if (number(f, r, 0, 1, Tables::MENU_MAX, "menu number", &n)) {
-                if (seen.count(n)) err(f, f.line(r), 1, "menu number " + std::to_string(n) + " again (line " + std::to_string(f.line(seen[n])) + ")");
+                if (seen.count(n))
+                    err(f, f.line(r), 1,
+                        "menu number " + std::to_string(n) + " again (line " + std::to_string(f.line(seen[n])) + ")");
                 seen[n] = r;
                 menuNumbers.insert(n);
             }
@@ -584,7 +619,9 @@ struct DataCheck::Impl {
         }
         for (int n = 1; n <= std::min(menuRows, Tables::MENU_MAX); ++n)
             if (!menuNumbers.count(n))
-                err(f, 0, 0, "no dish " + std::to_string(n) + ": the menu numbers must be 1 to the number of rows (" + std::to_string(menuRows) + ")");
+                err(f, 0, 0,
+                    "no dish " + std::to_string(n) + ": the menu numbers must be 1 to the number of rows (" +
+                        std::to_string(menuRows) + ")");
     }
 
     void checkProfile() {
@@ -595,7 +632,10 @@ struct DataCheck::Impl {
             if (!cells(f, r, 6)) continue;
             int n;
             if (number(f, r, 0, 1, Tables::PERSON_NO_MAX, "person number", &n)) {
-                if (seen.count(n)) err(f, f.line(r), 1, "person " + std::to_string(n) + " again (line " + std::to_string(f.line(seen[n])) + "); the lower row wins");
+                if (seen.count(n))
+                    err(f, f.line(r), 1,
+                        "person " + std::to_string(n) + " again (line " + std::to_string(f.line(seen[n])) +
+                            "); the lower row wins");
                 seen[n] = r;
                 persons.insert(n);
             }
@@ -612,7 +652,8 @@ struct DataCheck::Impl {
                         err(f, f.line(r), 5, "appearance \"" + tag + "\" is not a scenario tag");
                         continue;
                     }
-                    if (prev.valid && storyLess(t, prev)) warn(f, f.line(r), 5, "appearance " + tag + " is out of story order");
+                    if (prev.valid && storyLess(t, prev))
+                        warn(f, f.line(r), 5, "appearance " + tag + " is out of story order");
                     prev = t;
                 }
             }
@@ -644,13 +685,16 @@ struct DataCheck::Impl {
         if (!header(f, {"年", "モブ"})) return;
         auto years = yearRows(f, 2, 1000, 9999);
         for (auto& [y, r] : years) {
-            if (y < kFirstYear || y > kLastYear) warn(f, f.line(r), 1, "year " + std::to_string(y) + " is never a café year");
+            if (y < kFirstYear || y > kLastYear)
+                warn(f, f.line(r), 1, "year " + std::to_string(y) + " is never a café year");
             for (const std::string& e : split(f.rows[r][1], ',')) {
                 int guest = -1;
                 if (!e.empty() && e[0] == 'A') {
                     std::string n = e.substr(1);
-                    if (isPlainInt(n) && std::stoi(n) >= 0 && std::stoi(n) <= 999) guest = Tables::MOB_ALLWAIS_BORDER + std::stoi(n);
-                } else if (isPlainInt(e) && std::stoi(e) >= Tables::MOB_BORDER && std::stoi(e) <= Tables::GUEST_NO_MAX) {
+                    if (isPlainInt(n) && std::stoi(n) >= 0 && std::stoi(n) <= 999)
+                        guest = Tables::MOB_ALLWAIS_BORDER + std::stoi(n);
+                } else if (isPlainInt(e) && std::stoi(e) >= Tables::MOB_BORDER &&
+                           std::stoi(e) <= Tables::GUEST_NO_MAX) {
                     guest = std::stoi(e);
                 }
                 if (guest < 0)
@@ -661,8 +705,11 @@ struct DataCheck::Impl {
         }
         for (int y = kFirstYear; y <= kLastYear; ++y)
             if (!years.count(y)) {
-                if (y < kLastYear) err(f, 0, 0, "no mobs for " + std::to_string(y) + ": no guests come, so its key persons never come");
-                else warn(f, 0, 0, "no mobs for " + std::to_string(y) + ": the café stays empty");
+                if (y < kLastYear)
+                    err(f, 0, 0,
+                        "no mobs for " + std::to_string(y) + ": no guests come, so its key persons never come");
+                else
+                    warn(f, 0, 0, "no mobs for " + std::to_string(y) + ": the café stays empty");
             }
     }
 
@@ -671,15 +718,18 @@ struct DataCheck::Impl {
         if (!header(f, {"年", "1話目", "2話目", "3話目"})) return;
         int expectRows = kLastYear - kFirstYear;
         if (static_cast<int>(f.rows.size()) - 1 != expectRows)
-            err(f, 0, 0, std::to_string(f.rows.size() - 1) + " rows; exactly " + std::to_string(expectRows) +
-                             " (1982 to 2016) are needed: the row count is the last year level");
+            err(f, 0, 0,
+                std::to_string(f.rows.size() - 1) + " rows; exactly " + std::to_string(expectRows) +
+                    " (1982 to 2016) are needed: the row count is the last year level");
         for (size_t r = 1; r < f.rows.size(); ++r) {
             if (!cells(f, r, 4)) continue;
             int want = kFirstYear + static_cast<int>(r) - 1;
             int y;
             if (!number(f, r, 0, 1000, 9999, "year", &y)) continue;
             if (y != want) {
-                err(f, f.line(r), 1, "year " + std::to_string(y) + " where " + std::to_string(want) + " belongs (rows run 1982 to 2016 in order)");
+                err(f, f.line(r), 1,
+                    "year " + std::to_string(y) + " where " + std::to_string(want) +
+                        " belongs (rows run 1982 to 2016 in order)");
                 continue;
             }
             // A year without chapters is reported by the scenario check.
@@ -688,8 +738,12 @@ struct DataCheck::Impl {
             for (int ch = 1; ch <= 3; ++ch) {
                 int v;
                 if (!number(f, r, static_cast<size_t>(ch), 0, 100000, "mob count", &v) || !known) continue;
-                if (ch <= max && v == 0) err(f, f.line(r), ch + 1, "chapter " + chapterTag(y, ch) + " exists, so it needs a mob count above 0");
-                if (ch > max && v != 0) warn(f, f.line(r), ch + 1, "no chapter " + chapterTag(y, ch) + ", so this count is never used (write 0)");
+                if (ch <= max && v == 0)
+                    err(f, f.line(r), ch + 1,
+                        "chapter " + chapterTag(y, ch) + " exists, so it needs a mob count above 0");
+                if (ch > max && v != 0)
+                    warn(f, f.line(r), ch + 1,
+                         "no chapter " + chapterTag(y, ch) + ", so this count is never used (write 0)");
             }
         }
     }
@@ -699,18 +753,23 @@ struct DataCheck::Impl {
         if (!header(f, {"西暦", "和暦"})) return;
         int expectRows = kLastYear - kFirstYear + 1;
         if (static_cast<int>(f.rows.size()) - 1 != expectRows)
-            err(f, 0, 0, std::to_string(f.rows.size() - 1) + " rows; exactly " + std::to_string(expectRows) + " (1982 to 2017) are needed");
+            err(f, 0, 0,
+                std::to_string(f.rows.size() - 1) + " rows; exactly " + std::to_string(expectRows) +
+                    " (1982 to 2017) are needed");
         for (size_t r = 1; r < f.rows.size(); ++r) {
             if (!cells(f, r, 2)) continue;
             int want = kFirstYear + static_cast<int>(r) - 1;
             int y;
             if (!number(f, r, 0, 1000, 9999, "year", &y)) continue;
             if (y != want) {
-                err(f, f.line(r), 1, "year " + std::to_string(y) + " where " + std::to_string(want) + " belongs (rows run 1982 to 2017 in order)");
+                err(f, f.line(r), 1,
+                    "year " + std::to_string(y) + " where " + std::to_string(want) +
+                        " belongs (rows run 1982 to 2017 in order)");
                 continue;
             }
             std::string name = y <= 1988 ? "昭和" + std::to_string(y - 1925) : "平成" + std::to_string(y - 1988);
-            if (f.rows[r][1] != name) err(f, f.line(r), 2, "era name \"" + f.rows[r][1] + "\", expected \"" + name + "\"");
+            if (f.rows[r][1] != name)
+                err(f, f.line(r), 2, "era name \"" + f.rows[r][1] + "\", expected \"" + name + "\"");
         }
     }
 
@@ -731,18 +790,23 @@ struct DataCheck::Impl {
                 err(f, f.line(r), 1, "\"" + tag + "\" must be a chapter tag YYYY_N with N from 1");
                 continue;
             }
-            if (haveScenario && !tagSet.count(tag)) err(f, f.line(r), 1, "chapter " + tag + " is not in the scenario file");
+            if (haveScenario && !tagSet.count(tag))
+                err(f, f.line(r), 1, "chapter " + tag + " is not in the scenario file");
             if (t.year >= kLastYear) warn(f, f.line(r), 1, "no key person brings " + tag + "; the row is never used");
             if (rows.count(tag)) {
-                err(f, f.line(r), 1, "chapter " + tag + " again (line " + std::to_string(f.line(rows[tag].row)) + "); the lower row wins");
+                err(f, f.line(r), 1,
+                    "chapter " + tag + " again (line " + std::to_string(f.line(rows[tag].row)) +
+                        "); the lower row wins");
             }
             Entry e{t, r};
             int p;
-            if (number(f, r, 1, 1, Tables::PERSON_NO_MAX, "key person", &p) && file(Tables::PROFILE).present && !persons.count(p))
+            if (number(f, r, 1, 1, Tables::PERSON_NO_MAX, "key person", &p) && file(Tables::PROFILE).present &&
+                !persons.count(p))
                 err(f, f.line(r), 2, "key person " + std::to_string(p) + " has no profile row");
             if (number(f, r, 2, 1, Tables::MENU_MAX, "required dish", &e.cook) && !menuNumbers.count(e.cook))
                 err(f, f.line(r), 3, "required dish " + std::to_string(e.cook) + " is not on the menu");
-            if (number(f, r, 3, 0, Tables::MENU_MAX, "released dish", &e.release) && e.release > 0 && !menuNumbers.count(e.release))
+            if (number(f, r, 3, 0, Tables::MENU_MAX, "released dish", &e.release) && e.release > 0 &&
+                !menuNumbers.count(e.release))
                 err(f, f.line(r), 4, "released dish " + std::to_string(e.release) + " is not on the menu");
             rows[tag] = e;
         }
@@ -753,24 +817,31 @@ struct DataCheck::Impl {
         // Dishes: each released once; a required dish must be out by then.
         std::vector<Entry> ordered;
         for (auto& [tag, e] : rows) ordered.push_back(e);
-        std::sort(ordered.begin(), ordered.end(), [](const Entry& a, const Entry& b) { return storyLess(a.tag, b.tag); });
+        std::sort(ordered.begin(), ordered.end(),
+                  [](const Entry& a, const Entry& b) { return storyLess(a.tag, b.tag); });
         std::map<int, size_t> releasedBy;
         std::set<int> out{1};
         for (const Entry& e : ordered) {
             if (e.release > 0) {
                 if (e.release == 1 || e.release == menuRows)
-                    warn(f, f.line(e.row), 4, "dish " + std::to_string(e.release) + " is released elsewhere (dish 1 at the start, the last dish by the visit achievement)");
+                    warn(f, f.line(e.row), 4,
+                         "dish " + std::to_string(e.release) +
+                             " is released elsewhere (dish 1 at the start, the last dish by the visit achievement)");
                 else if (releasedBy.count(e.release))
-                    err(f, f.line(e.row), 4, "dish " + std::to_string(e.release) + " is already released by line " + std::to_string(f.line(releasedBy[e.release])));
+                    err(f, f.line(e.row), 4,
+                        "dish " + std::to_string(e.release) + " is already released by line " +
+                            std::to_string(f.line(releasedBy[e.release])));
                 else
                     releasedBy[e.release] = e.row;
             }
             if (e.cook > 0 && !out.count(e.cook) && e.cook != e.release)
-                err(f, f.line(e.row), 3, "required dish " + std::to_string(e.cook) + " is not released by this or an earlier chapter");
+                err(f, f.line(e.row), 3,
+                    "required dish " + std::to_string(e.cook) + " is not released by this or an earlier chapter");
             if (e.release > 0) out.insert(e.release);
         }
         for (int n = 2; n < menuRows; ++n)
-            if (menuNumbers.count(n) && !releasedBy.count(n)) err(f, 0, 0, "no chapter releases dish " + std::to_string(n));
+            if (menuNumbers.count(n) && !releasedBy.count(n))
+                err(f, 0, 0, "no chapter releases dish " + std::to_string(n));
     }
 
     void checkMaster() {
@@ -780,7 +851,8 @@ struct DataCheck::Impl {
         for (auto& [y, r] : years) {
             int animYear = 0, cook = 0;
             number(f, r, 1, kFirstYear, 9999, "animation year", &animYear);
-            if (number(f, r, 2, 1, Tables::PERSON_NO_MAX, "cook", &cook) && file(Tables::PROFILE).present && !persons.count(cook))
+            if (number(f, r, 2, 1, Tables::PERSON_NO_MAX, "cook", &cook) && file(Tables::PROFILE).present &&
+                !persons.count(cook))
                 err(f, f.line(r), 3, "cook " + std::to_string(cook) + " has no profile row");
             if (animYear && cook) cooks.insert({cook, animYear});
         }
@@ -800,11 +872,16 @@ struct DataCheck::Impl {
                 }
                 std::vector<std::string> ls;
                 std::string rest = item;
-                for (size_t p; (p = rest.find("##")) != std::string::npos; rest.erase(0, p + 2)) ls.push_back(rest.substr(0, p));
+                for (size_t p; (p = rest.find("##")) != std::string::npos; rest.erase(0, p + 2))
+                    ls.push_back(rest.substr(0, p));
                 ls.push_back(rest);
-                if (ls.size() > 2) warn(f, f.line(r), 2, "news item \"" + item + "\" has " + std::to_string(ls.size()) + " lines; the bubble shows two");
+                if (ls.size() > 2)
+                    warn(
+                        f, f.line(r), 2,
+                        "news item \"" + item + "\" has " + std::to_string(ls.size()) + " lines; the bubble shows two");
                 for (const std::string& l : ls)
-                    if (codepoints(l) > 12) warn(f, f.line(r), 2, "news line \"" + l + "\" is longer than 12 characters");
+                    if (codepoints(l) > 12)
+                        warn(f, f.line(r), 2, "news line \"" + l + "\" is longer than 12 characters");
             }
         }
         for (int y = kFirstYear; y <= kLastYear; ++y)
@@ -815,7 +892,9 @@ struct DataCheck::Impl {
         File& f = file(Tables::CHRONOLOGY);
         if (!header(f, {"通し番号", "年", "タグ", "登場人物"})) return;
         if (static_cast<int>(f.rows.size()) - 1 > Tables::SCENARIO_WATCHED_MAX)
-            err(f, 0, 0, "more than " + std::to_string(Tables::SCENARIO_WATCHED_MAX) + " rows; the watched-story record has no slot for the rest");
+            err(f, 0, 0,
+                "more than " + std::to_string(Tables::SCENARIO_WATCHED_MAX) +
+                    " rows; the watched-story record has no slot for the rest");
         std::map<std::string, size_t> seen;
         std::vector<std::string> order;
         for (size_t r = 1; r < f.rows.size(); ++r) {
@@ -829,7 +908,8 @@ struct DataCheck::Impl {
             }
             if (haveScenario && !tagSet.count(tag)) err(f, f.line(r), 3, "tag " + tag + " is not in the scenario file");
             if (seen.count(tag)) {
-                err(f, f.line(r), 3, "tag " + tag + " again (line " + std::to_string(f.line(seen[tag])) + "); the upper row wins");
+                err(f, f.line(r), 3,
+                    "tag " + tag + " again (line " + std::to_string(f.line(seen[tag])) + "); the upper row wins");
                 continue;
             }
             seen[tag] = r;
@@ -851,14 +931,17 @@ struct DataCheck::Impl {
         // The list order is the picture book's and the slots'; it must follow the story.
         for (size_t i = 1; i < order.size(); ++i)
             if (storyLess(parseTag(order[i]), parseTag(order[i - 1])))
-                err(f, f.line(seen[order[i]]), 3, order[i] + " comes after " + order[i - 1] + "; rows must be in story order");
+                err(f, f.line(seen[order[i]]), 3,
+                    order[i] + " comes after " + order[i - 1] + "; rows must be in story order");
     }
 
     void checkObjectives() {
         File& f = file(Tables::OBJECTIVE);
         if (!header(f, {"番号", "タイトル", "条件", "説明"})) return;
         if (static_cast<int>(f.rows.size()) - 1 != Tables::OBJECTIVE_MAX)
-            err(f, 0, 0, std::to_string(f.rows.size() - 1) + " rows; exactly " + std::to_string(Tables::OBJECTIVE_MAX) + " achievements are needed");
+            err(f, 0, 0,
+                std::to_string(f.rows.size() - 1) + " rows; exactly " + std::to_string(Tables::OBJECTIVE_MAX) +
+                    " achievements are needed");
         for (size_t r = 1; r < f.rows.size(); ++r) {
             if (!cells(f, r, 4)) continue;
             number(f, r, 0, static_cast<int>(r), static_cast<int>(r), "achievement number");
@@ -872,7 +955,8 @@ struct DataCheck::Impl {
     // ------------------------------------------------------------ assets
 
     void collectStrings(const nlohmann::json& j) {
-        if (j.is_string()) assetNames.insert(j.get<std::string>());
+        if (j.is_string())
+            assetNames.insert(j.get<std::string>());
         else if (j.is_object())
             for (auto it = j.begin(); it != j.end(); ++it) {
                 assetNames.insert(it.key());
@@ -914,7 +998,8 @@ struct DataCheck::Impl {
             fs::path p = s;
             if (fs::is_directory(p)) {
                 for (auto& e : fs::recursive_directory_iterator(p))
-                    if (e.is_regular_file() && e.path().extension() == ".json") loadJson(e.path(), [&](const nlohmann::json& j) { collectStrings(j); });
+                    if (e.is_regular_file() && e.path().extension() == ".json")
+                        loadJson(e.path(), [&](const nlohmann::json& j) { collectStrings(j); });
             } else if (fs::is_regular_file(p)) {
                 loadJson(p, [&](const nlohmann::json& j) { collectStrings(j); });
             } else {

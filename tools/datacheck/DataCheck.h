@@ -26,12 +26,12 @@ struct Options {
 };
 
 class DataCheck {
-public:
+  public:
     explicit DataCheck(Options o);
     std::vector<Finding> run();
     static int errorCount(const std::vector<Finding>& f);
 
-private:
+  private:
     struct File;
     struct Impl;
     Options opt_;

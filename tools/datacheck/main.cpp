@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
         if ((a == "--sounds" || a == "--assets") && i + 1 < argc) {
             (a == "--sounds" ? o.soundManifest : o.assetSources.emplace_back()) = argv[++i];
         } else if (a == "--help" || a == "-h" || (!a.empty() && a[0] == '-')) {
-            std::cerr << "usage: datacheck [--sounds MANIFEST_OR_FOLDER] [--assets JSON_OR_FOLDER]... TEXTFILE_FOLDER\n";
+            std::cerr
+                << "usage: datacheck [--sounds MANIFEST_OR_FOLDER] [--assets JSON_OR_FOLDER]... TEXTFILE_FOLDER\n";
             return a == "--help" || a == "-h" ? 0 : 2;
         } else {
             o.folder = a;

@@ -135,8 +135,10 @@ IkouReply Ikou::answer(const std::string& path, const Params& form) {
         }
     } else if (script == "save_get") {
         Save* s = find(f, {"stored"});
-        if (!s) out.body = ng;
-        else out.body = reply({{"res_stat", "ok"}, {"savekey", key}, {"rand_id", s->rand_id}, {"jsonStr", s->jsonStr}});
+        if (!s)
+            out.body = ng;
+        else
+            out.body = reply({{"res_stat", "ok"}, {"savekey", key}, {"rand_id", s->rand_id}, {"jsonStr", s->jsonStr}});
     } else if (script == "save_check") {
         Save* s = find(f, {"stored"});
         out.body = s && s->jsonStr == get("jsonStr") ? reply({{"res_stat", "ok"}}) : ng;
@@ -197,8 +199,10 @@ void Ikou::apply(const nlohmann::json& j) {
             bool known = mode.empty();
             for (const char* m : MODES) known = known || mode == m;
             if (!known) throw std::runtime_error("unknown failure mode \"" + mode + "\"");
-            if (mode.empty()) fail_.erase(script);
-            else fail_[script] = mode;
+            if (mode.empty())
+                fail_.erase(script);
+            else
+                fail_[script] = mode;
         }
     }
     if (j.contains("put")) {

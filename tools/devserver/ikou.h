@@ -34,7 +34,7 @@ struct IkouReply {
 };
 
 class Ikou {
-public:
+  public:
     using Params = std::vector<std::pair<std::string, std::string>>;
     static constexpr const char* PREFIX = "/ikou_ver2/";
 
@@ -47,7 +47,7 @@ public:
     void apply(const nlohmann::json& j);
     void reset();
 
-private:
+  private:
     struct Save {
         std::string rand_id, app_id, kb_user_id, jsonStr;
         std::string status;  // issued, stored, cancelled, completed
@@ -59,7 +59,7 @@ private:
     Save* find(const std::map<std::string, std::string>& f, std::initializer_list<const char*> states);
 
     std::mutex mu_;
-    std::map<std::string, Save> saves_;  // by save key
+    std::map<std::string, Save> saves_;        // by save key
     std::map<std::string, std::string> fail_;  // script name -> mode
     std::mt19937 rng_{std::random_device{}()};
 };

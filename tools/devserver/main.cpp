@@ -70,8 +70,8 @@ struct Route {
         return r;
     }
     json toJson() const {
-        json j = {{"status", status}, {"body", body},   {"contentType", contentType}, {"delayMs", delayMs},
-                  {"hang", hang},     {"drop", drop},   {"garbage", garbage},         {"repeat", repeat}};
+        json j = {{"status", status}, {"body", body}, {"contentType", contentType}, {"delayMs", delayMs},
+                  {"hang", hang},     {"drop", drop}, {"garbage", garbage},         {"repeat", repeat}};
         if (!replies.empty()) {
             j["replies"] = json::array();
             for (const auto& r : replies) j["replies"].push_back(r.toJson());
@@ -115,7 +115,7 @@ std::map<std::string, Route> defaults(const std::string& prefix) {
 }
 
 class State {
-public:
+  public:
     explicit State(std::string prefix) : prefix_(std::move(prefix)), routes_(defaults(prefix_)) {}
 
     // The reply for a path, or false for none (404).
@@ -196,7 +196,7 @@ public:
         return false;
     }
 
-private:
+  private:
     Route* find(const std::string& path) {
         auto it = routes_.find(path);
         if (it != routes_.end()) return &it->second;
@@ -224,7 +224,8 @@ devserver::Ikou gIkou;
 
 void sleepUnlessStopping(int ms) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!gStopping && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (!gStopping && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 void answer(State& st, const httplib::Request& req, httplib::Response& res, const std::string& body) {
@@ -287,11 +288,16 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--host") host = value();
-        else if (a == "--port") port = std::stoi(value());
-        else if (a == "--config") configFile = value();
-        else if (a == "--prefix") prefix = value();
-        else if (a == "--exit-on-stdin-eof") watchStdin = true;
+        if (a == "--host")
+            host = value();
+        else if (a == "--port")
+            port = std::stoi(value());
+        else if (a == "--config")
+            configFile = value();
+        else if (a == "--prefix")
+            prefix = value();
+        else if (a == "--exit-on-stdin-eof")
+            watchStdin = true;
         else if (a == "--help") {
             std::cout << "usage: cafe_devserver [--host 127.0.0.1] [--port 0] [--config FILE] [--prefix suz] "
                          "[--exit-on-stdin-eof]\n";
@@ -329,7 +335,8 @@ int main(int argc, char** argv) {
     server.set_read_timeout(30, 0);
     server.set_write_timeout(30, 0);
 
-    server.Get("/__health", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    server.Get("/__health",
+               [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
     server.Get("/__requests", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content(state.requests().dump(), "application/json");
     });
@@ -341,20 +348,21 @@ int main(int argc, char** argv) {
         res.set_content(state.config().dump(), "application/json");
     });
     // Every POST goes through a content reader (see below), so this one reads its body the same way.
-    server.Post("/__config", [&](const httplib::Request&, httplib::Response& res, const httplib::ContentReader& reader) {
-        std::string body;
-        reader([&](const char* data, size_t len) {
-            body.append(data, len);
-            return true;
-        });
-        try {
-            state.apply(json::parse(body));
-            res.set_content("ok", "text/plain");
-        } catch (const std::exception& e) {
-            res.status = 400;
-            res.set_content(e.what(), "text/plain");
-        }
-    });
+    server.Post("/__config",
+                [&](const httplib::Request&, httplib::Response& res, const httplib::ContentReader& reader) {
+                    std::string body;
+                    reader([&](const char* data, size_t len) {
+                        body.append(data, len);
+                        return true;
+                    });
+                    try {
+                        state.apply(json::parse(body));
+                        res.set_content("ok", "text/plain");
+                    } catch (const std::exception& e) {
+                        res.status = 400;
+                        res.set_content(e.what(), "text/plain");
+                    }
+                });
     server.Delete("/__config", [&](const httplib::Request&, httplib::Response& res) {
         state.reset();
         res.set_content("ok", "text/plain");
@@ -408,8 +416,7 @@ int main(int argc, char** argv) {
     if (watchStdin) {
         std::thread([] {
             char buf[256];
-            while (::read(0, buf, sizeof buf) > 0) {
-            }
+            while (::read(0, buf, sizeof buf) > 0) {}
             std::_Exit(0);
         }).detach();
     }

@@ -8,7 +8,8 @@ namespace {
 
 // A small struck bell (shop door bells, the counter bell, chimes).
 Buf bell(double hz, double seconds, double decay = 3.0) {
-    return partials(hz, seconds, {{1, 1, decay}, {2.76, 0.45, decay * 1.8}, {5.4, 0.25, decay * 3}, {8.93, 0.12, decay * 5}},
+    return partials(hz, seconds,
+                    {{1, 1, decay}, {2.76, 0.45, decay * 1.8}, {5.4, 0.25, decay * 3}, {8.93, 0.12, decay * 5}},
                     0.0008);
 }
 
@@ -96,7 +97,8 @@ Buf seDoorClose() {
 
 Buf seDekiagariBell() {
     // "Order up": the counter's service bell.
-    Buf b = partials(2093, 1.6, {{1, 1, 2.2}, {2.32, 0.5, 3.2}, {4.1, 0.25, 5}, {5.98, 0.15, 7}, {0.5, 0.2, 2.5}}, 0.0005);
+    Buf b =
+        partials(2093, 1.6, {{1, 1, 2.2}, {2.32, 0.5, 3.2}, {4.1, 0.25, 5}, {5.98, 0.15, 7}, {0.5, 0.2, 2.5}}, 0.0005);
     Rng rng(10);
     mixAt(b, noiseBurst(rng, 0.005, 6000, 1, 0.0002, 900), 0, 0.3f);
     return b;
@@ -121,7 +123,8 @@ Buf sePaperFrip() {
         bandpass(swish, 2500 + 1500 * k, 0.8);
         for (size_t i = 0; i < swish.size(); ++i) {
             const double t = static_cast<double>(i) / static_cast<double>(swish.size());
-            swish[i] *= static_cast<float>(std::sin(PI * t) * std::sin(PI * t) * (0.6 + 0.4 * std::sin(2 * PI * 30 * t)));
+            swish[i] *=
+                static_cast<float>(std::sin(PI * t) * std::sin(PI * t) * (0.6 + 0.4 * std::sin(2 * PI * 30 * t)));
         }
         mixAt(b, swish, samples(0.13 * k), k == 0 ? 1.0f : 0.8f);
     }
@@ -199,7 +202,8 @@ Buf seFallDown() {
     Buf thump = sweep(110, 50, 0.35, 12);
     mixAt(thump, noiseBurst(rng, 0.2, 300, 0.8, 0.001, 20), 0, 0.6f);
     mixAt(b, thump, samples(0.6));
-    for (int k = 0; k < 4; ++k) mixAt(b, partials(1500 + 300 * k, 0.05, {{1, 1, 90}}, 0.0002), samples(0.68 + 0.06 * k), 0.2f);
+    for (int k = 0; k < 4; ++k)
+        mixAt(b, partials(1500 + 300 * k, 0.05, {{1, 1, 90}}, 0.0002), samples(0.68 + 0.06 * k), 0.2f);
     return b;
 }
 

@@ -39,10 +39,10 @@ Chord parseChord(const std::string& symbol) {
     c.root = rootOf(main, i);
     const std::string q = main.substr(i);
     static const std::map<std::string, std::vector<int>> qualities = {
-        {"", {0, 4, 7}},           {"m", {0, 3, 7}},           {"7", {0, 4, 7, 10}},     {"maj7", {0, 4, 7, 11}},
-        {"m7", {0, 3, 7, 10}},     {"m7b5", {0, 3, 6, 10}},    {"dim", {0, 3, 6, 9}},    {"sus4", {0, 5, 7}},
-        {"7sus4", {0, 5, 7, 10}},  {"6", {0, 4, 7, 9}},        {"m6", {0, 3, 7, 9}},     {"add9", {0, 4, 7, 14}},
-        {"9", {0, 4, 7, 10, 14}},  {"5", {0, 7}},              {"sus2", {0, 2, 7}},      {"maj9", {0, 4, 7, 11, 14}},
+        {"", {0, 4, 7}},          {"m", {0, 3, 7}},        {"7", {0, 4, 7, 10}},  {"maj7", {0, 4, 7, 11}},
+        {"m7", {0, 3, 7, 10}},    {"m7b5", {0, 3, 6, 10}}, {"dim", {0, 3, 6, 9}}, {"sus4", {0, 5, 7}},
+        {"7sus4", {0, 5, 7, 10}}, {"6", {0, 4, 7, 9}},     {"m6", {0, 3, 7, 9}},  {"add9", {0, 4, 7, 14}},
+        {"9", {0, 4, 7, 10, 14}}, {"5", {0, 7}},           {"sus2", {0, 2, 7}},   {"maj9", {0, 4, 7, 11, 14}},
     };
     auto it = qualities.find(q);
     if (it == qualities.end()) throw std::runtime_error("bad chord quality in \"" + symbol + "\"");
@@ -85,7 +85,8 @@ struct Song {
     double secPerBeat() const { return 60.0 / bpm; }
 
     // "E5:1 D5:.5 r:.5 C4+E4+G4:2" from `start`; throws when it does not fill exactly `fill` beats.
-    void melody(const std::string& text, Inst inst, float vel, double start = 0, double fill = -1, double legato = 0.95) {
+    void melody(const std::string& text, Inst inst, float vel, double start = 0, double fill = -1,
+                double legato = 0.95) {
         std::istringstream in(text);
         std::string tok;
         double beat = start;
@@ -97,7 +98,8 @@ struct Song {
             if (pitches != "r") {
                 std::istringstream ps(pitches);
                 std::string p;
-                while (std::getline(ps, p, '+')) notes.push_back({beat, len * legato, double(noteNumber(p)), vel, inst});
+                while (std::getline(ps, p, '+'))
+                    notes.push_back({beat, len * legato, double(noteNumber(p)), vel, inst});
             }
             beat += len;
         }
@@ -198,17 +200,20 @@ Buf render(const Song& s) {
 Song main1() {
     Song s = song("BGM_MAIN1", 104, 8, 11);
     s.progression("Fmaj7 Dm7 Gm7 C7 Fmaj7 Am7:2 D7:2 Gm7:2 C7:2 F6");
-    s.melody("A5:1 C6:.5 A5:.5 G5:1 F5:1  D5:1.5 E5:.5 F5:1 A5:1  G5:1 Bb5:.5 A5:.5 G5:1 D5:1  E5:1 G5:1 C6:2 "
-             "A5:1 C6:.5 A5:.5 G5:1 F5:1  E5:1 G5:.5 E5:.5 F#5:1 A5:1  G5:1.5 A5:.5 Bb5:1 E5:1  F5:3 r:1",
-             Inst::Celesta, 0.55f);
-    s.melody("A4:1 C5:.5 A4:.5 G4:1 F4:1  D4:1.5 E4:.5 F4:1 A4:1  G4:1 Bb4:.5 A4:.5 G4:1 D4:1  E4:1 G4:1 C5:2 "
-             "A4:1 C5:.5 A4:.5 G4:1 F4:1  E4:1 G4:.5 E4:.5 F#4:1 A4:1  G4:1.5 A4:.5 Bb4:1 E4:1  F4:3 r:1",
-             Inst::EPiano, 0.3f);
+    s.melody(
+        "A5:1 C6:.5 A5:.5 G5:1 F5:1  D5:1.5 E5:.5 F5:1 A5:1  G5:1 Bb5:.5 A5:.5 G5:1 D5:1  E5:1 G5:1 C6:2 "
+        "A5:1 C6:.5 A5:.5 G5:1 F5:1  E5:1 G5:.5 E5:.5 F#5:1 A5:1  G5:1.5 A5:.5 Bb5:1 E5:1  F5:3 r:1",
+        Inst::Celesta, 0.55f);
+    s.melody(
+        "A4:1 C5:.5 A4:.5 G4:1 F4:1  D4:1.5 E4:.5 F4:1 A4:1  G4:1 Bb4:.5 A4:.5 G4:1 D4:1  E4:1 G4:1 C5:2 "
+        "A4:1 C5:.5 A4:.5 G4:1 F4:1  E4:1 G4:.5 E4:.5 F#4:1 A4:1  G4:1.5 A4:.5 Bb4:1 E4:1  F4:3 r:1",
+        Inst::EPiano, 0.3f);
     s.eachChord([&](const ChordSpan& c) {
         for (double b = 0; b < c.len - 1e-9; b += 2) {
             s.notes.push_back({c.beat + b, 0.9, double(b == 0 ? bassNote(c.chord, 36) : fifthBelowOrAbove(c.chord, 36)),
                                0.75f, Inst::Bass});
-            for (int t : voicing(c.chord, 53, 3)) s.notes.push_back({c.beat + b + 1, 0.8, double(t), 0.28f, Inst::EPiano});
+            for (int t : voicing(c.chord, 53, 3))
+                s.notes.push_back({c.beat + b + 1, 0.8, double(t), 0.28f, Inst::EPiano});
         }
     });
     for (double b = 0; b < s.beats(); b += 1) s.hits.push_back({b, (int(b) % 2) ? Drum::TickLo : Drum::TickHi, 0.22f});
@@ -228,7 +233,8 @@ Song main2() {
     s.eachChord([&](const ChordSpan& c) {
         s.notes.push_back({c.beat, 0.95, double(bassNote(c.chord, 38)), 0.55f, Inst::Piano});
         for (int beat = 1; beat <= 2; ++beat)
-            for (int t : voicing(c.chord, 57, 3)) s.notes.push_back({c.beat + beat, 0.7, double(t), 0.22f, Inst::Piano});
+            for (int t : voicing(c.chord, 57, 3))
+                s.notes.push_back({c.beat + beat, 0.7, double(t), 0.22f, Inst::Piano});
         for (int t : voicing(c.chord, 50, 3)) s.notes.push_back({c.beat, 3.0, double(t), 0.12f, Inst::Strings});
     });
     s.reverbWet = 0.32f;
@@ -240,9 +246,10 @@ Song main2() {
 Song main3() {
     Song s = song("BGM_MAIN3", 112, 8, 33);
     s.progression("Gmaj7 Am7 Bm7 Am7:2 D7:2 Gmaj7 E7 Am7 D7");
-    s.melody("B5:1.5 A5:.5 G5:1 F#5:1  E5:1.5 G5:.5 C6:2  D6:1.5 B5:.5 A5:1 F#5:1  A5:2 r:.5 G5:.5 A5:.5 C6:.5 "
-             "B5:1.5 D6:.5 B5:1 A5:1  G#5:1.5 B5:.5 E6:2  C6:1.5 A5:.5 E5:1 G5:1  F#5:2 A5:1 r:1",
-             Inst::Flute, 0.5f);
+    s.melody(
+        "B5:1.5 A5:.5 G5:1 F#5:1  E5:1.5 G5:.5 C6:2  D6:1.5 B5:.5 A5:1 F#5:1  A5:2 r:.5 G5:.5 A5:.5 C6:.5 "
+        "B5:1.5 D6:.5 B5:1 A5:1  G#5:1.5 B5:.5 E6:2  C6:1.5 A5:.5 E5:1 G5:1  F#5:2 A5:1 r:1",
+        Inst::Flute, 0.5f);
     s.eachChord([&](const ChordSpan& c) {
         for (double b = 0; b < c.len - 1e-9; b += 2) {
             s.notes.push_back({c.beat + b, 1.4, double(bassNote(c.chord, 40)), 0.5f, Inst::Guitar});
@@ -255,13 +262,15 @@ Song main3() {
         for (double h : a ? std::vector<double>(hitsA, hitsA + 3) : std::vector<double>(hitsB, hitsB + 2)) {
             if (h >= c.len) continue;
             for (size_t k = 0; k < tones.size(); ++k)
-                s.notes.push_back({c.beat + h + 0.012 * static_cast<double>(k), 0.8, double(tones[k]), 0.22f, Inst::Guitar});
+                s.notes.push_back(
+                    {c.beat + h + 0.012 * static_cast<double>(k), 0.8, double(tones[k]), 0.22f, Inst::Guitar});
         }
     });
     s.drums(0.5, 0, Drum::Shaker, 0.12f, 0.2f, 1);
     for (int bar = 0; bar < s.bars; ++bar) {
         const double base = bar * 4.0;
-        for (double h : bar % 2 ? std::vector<double>{1, 2.5} : std::vector<double>{0, 1.5, 3}) s.hits.push_back({base + h, Drum::Rim, 0.18f});
+        for (double h : bar % 2 ? std::vector<double>{1, 2.5} : std::vector<double>{0, 1.5, 3})
+            s.hits.push_back({base + h, Drum::Rim, 0.18f});
     }
     s.reverbWet = 0.2f;
     return s;
@@ -271,15 +280,17 @@ Song main3() {
 Song main4() {
     Song s = song("BGM_MAIN4", 76, 6, 44);
     s.progression("Am Fmaj7 C G Dm7 E7");
-    s.melody("E5:1.5 D5:.5 C5:1 B4:1  A4:3 C5:1  G5:1.5 E5:.5 D5:1 C5:1  B4:2 D5:2  F5:1.5 E5:.5 D5:1 C5:1  "
-             "B4:2 G#4:1 B4:1",
-             Inst::Piano, 0.62f);
+    s.melody(
+        "E5:1.5 D5:.5 C5:1 B4:1  A4:3 C5:1  G5:1.5 E5:.5 D5:1 C5:1  B4:2 D5:2  F5:1.5 E5:.5 D5:1 C5:1  "
+        "B4:2 G#4:1 B4:1",
+        Inst::Piano, 0.62f);
     s.eachChord([&](const ChordSpan& c) {
         const int root = bassNote(c.chord, 33);
         const auto up = voicing(c.chord, 45, 5);
         const int pattern[] = {root, up[1], up[2], up[3], up[4], up[3], up[2], up[1]};
         for (int k = 0; k < 8; ++k)
-            s.notes.push_back({c.beat + 0.5 * k, k == 0 ? 3.8 : 0.9, double(pattern[k]), k == 0 ? 0.45f : 0.22f, Inst::Piano});
+            s.notes.push_back(
+                {c.beat + 0.5 * k, k == 0 ? 3.8 : 0.9, double(pattern[k]), k == 0 ? 0.45f : 0.22f, Inst::Piano});
         for (int t : voicing(c.chord, 52, 3)) s.notes.push_back({c.beat, 4.0, double(t), 0.1f, Inst::Strings});
     });
     s.hits.push_back({0, Drum::Chime, 0.06f});
@@ -315,9 +326,10 @@ Song main5() {
 Song main6() {
     Song s = song("BGM_MAIN6", 88, 8, 66);
     s.progression("D5 D5 G5 A5 D5 B5 G5 A5");
-    s.melody("A5:2 B5:1 A5:1  G5:1 E5:1 D5:2  E5:1 G5:1 A5:2  B5:1.5 A5:.5 G5:2  A5:2 D6:1 B5:1  A5:1 G5:1 E5:2  "
-             "G5:1 A5:1 B5:1 G5:1  A5:3 r:1",
-             Inst::Shakuhachi, 0.45f, 0, -1, 0.98);
+    s.melody(
+        "A5:2 B5:1 A5:1  G5:1 E5:1 D5:2  E5:1 G5:1 A5:2  B5:1.5 A5:.5 G5:2  A5:2 D6:1 B5:1  A5:1 G5:1 E5:2  "
+        "G5:1 A5:1 B5:1 G5:1  A5:3 r:1",
+        Inst::Shakuhachi, 0.45f, 0, -1, 0.98);
     s.eachChord([&](const ChordSpan& c) {
         const int r = bassNote(c.chord, 50);
         const int yo[] = {0, 7, 12, 14, 19, 12, 7, 9};
@@ -339,14 +351,16 @@ Song main6() {
 Song afterThankYou() {
     Song s = song("BGM_AFTER_THANKYOU", 72, 6, 77);
     s.progression("C G/B Am7 Fmaj7 Dm7 G7sus4:2 G7:2");
-    s.melody("E5:1 G5:1 C6:1.5 B5:.5  B5:1 A5:1 G5:2  A5:1 C6:1 E6:1.5 D6:.5  C6:2 A5:1 G5:1  F5:1 A5:1 D6:1 C6:1  "
-             "B5:1.5 A5:.5 G5:1 D5:1",
-             Inst::Piano, 0.6f);
+    s.melody(
+        "E5:1 G5:1 C6:1.5 B5:.5  B5:1 A5:1 G5:2  A5:1 C6:1 E6:1.5 D6:.5  C6:2 A5:1 G5:1  F5:1 A5:1 D6:1 C6:1  "
+        "B5:1.5 A5:.5 G5:1 D5:1",
+        Inst::Piano, 0.6f);
     s.eachChord([&](const ChordSpan& c) {
         s.notes.push_back({c.beat, c.len, double(bassNote(c.chord, 36)), 0.5f, Inst::Piano});
         const auto t = voicing(c.chord, 52, 4);
         for (double b = 0; b < c.len - 1e-9; b += 1)
-            for (size_t k = 1; k < t.size(); ++k) s.notes.push_back({c.beat + b + 0.5, 0.45, double(t[k]), 0.16f, Inst::Piano});
+            for (size_t k = 1; k < t.size(); ++k)
+                s.notes.push_back({c.beat + b + 0.5, 0.45, double(t[k]), 0.16f, Inst::Piano});
         for (int x : voicing(c.chord, 55, 3)) s.notes.push_back({c.beat, c.len, double(x), 0.11f, Inst::Strings});
     });
     s.reverbWet = 0.3f;
@@ -359,17 +373,19 @@ Song nextDoor() {
     Song s = song("BGM_NEXT_DOOR", 136, 8, 88);
     s.swing = 0.12;
     s.progression("Bb6 G7 Cm7 F7 Bb6 Eb7 Cm7:2 F7:2 Bb6:2 F7:2");
-    s.melody("D5:.5 F5:.5 G5:1 F5:.5 D5:.5 Bb4:1  B4:.5 D5:.5 F5:1 G5:1 r:1  Eb5:.5 G5:.5 C6:1 Bb5:.5 G5:.5 Eb5:1  "
-             "F5:1.5 Eb5:.5 C5:1 A4:1  Bb4:.5 D5:.5 F5:1 D6:1 C6:1  Bb5:.5 G5:.5 Eb5:1 Db5:1 r:1  "
-             "C5:.5 Eb5:.5 G5:1 F5:.5 Eb5:.5 C5:1  Bb4:2 r:1 F4:1",
-             Inst::Clarinet, 0.5f, 0, -1, 0.85);
+    s.melody(
+        "D5:.5 F5:.5 G5:1 F5:.5 D5:.5 Bb4:1  B4:.5 D5:.5 F5:1 G5:1 r:1  Eb5:.5 G5:.5 C6:1 Bb5:.5 G5:.5 Eb5:1  "
+        "F5:1.5 Eb5:.5 C5:1 A4:1  Bb4:.5 D5:.5 F5:1 D6:1 C6:1  Bb5:.5 G5:.5 Eb5:1 Db5:1 r:1  "
+        "C5:.5 Eb5:.5 G5:1 F5:.5 Eb5:.5 C5:1  Bb4:2 r:1 F4:1",
+        Inst::Clarinet, 0.5f, 0, -1, 0.85);
     s.eachChord([&](const ChordSpan& c) {
         const int r = bassNote(c.chord, 34);
         const int walk[] = {0, c.chord.tones[1], 7, c.chord.tones.size() > 3 ? c.chord.tones[3] : 9};
         for (int b = 0; b < static_cast<int>(c.len); ++b)
             s.notes.push_back({c.beat + b, 0.8, double(r + walk[b % 4]), 0.55f, Inst::Pizz});
         for (double b = 0; b < c.len - 1e-9; b += 2)
-            for (int t : voicing(c.chord, 58, 3)) s.notes.push_back({c.beat + b + 1.5, 0.3, double(t), 0.2f, Inst::Pizz});
+            for (int t : voicing(c.chord, 58, 3))
+                s.notes.push_back({c.beat + b + 1.5, 0.3, double(t), 0.2f, Inst::Pizz});
     });
     s.drums(1, 0, Drum::Hat, 0.12f);
     s.drums(1, 0.5, Drum::Hat, 0.07f);
@@ -383,12 +399,14 @@ Song nextDoor() {
 Song ending() {
     Song s = song("BGM_ENDING", 66, 8, 99);
     s.progression("Eb Bb/D Cm7 Ab Fm7 Bb7 Ebmaj7:2 Cm7:2 Fm7:2 Bb7:2");
-    s.melody("G5:1.5 F5:.5 Eb5:1 Bb5:1  Bb5:1.5 Ab5:.5 F5:2  Eb5:1 G5:1 C6:1.5 Bb5:.5  Ab5:3 C5:1  "
-             "F5:1 Ab5:1 C6:1 Eb6:1  D6:2 Bb5:1 Ab5:1  G5:1.5 Bb5:.5 Eb6:1 G5:1  F5:2 D5:1 Bb4:1",
-             Inst::Strings, 0.5f, 0, -1, 1.0);
-    s.melody("G4:1.5 F4:.5 Eb4:1 Bb4:1  Bb4:1.5 Ab4:.5 F4:2  Eb4:1 G4:1 C5:1.5 Bb4:.5  Ab4:3 C4:1  "
-             "F4:1 Ab4:1 C5:1 Eb5:1  D5:2 Bb4:1 Ab4:1  G4:1.5 Bb4:.5 Eb5:1 G4:1  F4:2 D4:1 Bb3:1",
-             Inst::Piano, 0.35f);
+    s.melody(
+        "G5:1.5 F5:.5 Eb5:1 Bb5:1  Bb5:1.5 Ab5:.5 F5:2  Eb5:1 G5:1 C6:1.5 Bb5:.5  Ab5:3 C5:1  "
+        "F5:1 Ab5:1 C6:1 Eb6:1  D6:2 Bb5:1 Ab5:1  G5:1.5 Bb5:.5 Eb6:1 G5:1  F5:2 D5:1 Bb4:1",
+        Inst::Strings, 0.5f, 0, -1, 1.0);
+    s.melody(
+        "G4:1.5 F4:.5 Eb4:1 Bb4:1  Bb4:1.5 Ab4:.5 F4:2  Eb4:1 G4:1 C5:1.5 Bb4:.5  Ab4:3 C4:1  "
+        "F4:1 Ab4:1 C5:1 Eb5:1  D5:2 Bb4:1 Ab4:1  G4:1.5 Bb4:.5 Eb5:1 G4:1  F4:2 D4:1 Bb3:1",
+        Inst::Piano, 0.35f);
     s.eachChord([&](const ChordSpan& c) {
         s.notes.push_back({c.beat, c.len, double(bassNote(c.chord, 27)), 0.45f, Inst::Bass});
         const auto t = voicing(c.chord, 51, 4);

@@ -70,7 +70,7 @@ namespace {
 
 // A mono room after the well-known comb + all-pass design, tuned for 22050 Hz.
 class Room {
-public:
+  public:
     explicit Room(float room) : feedback_(room) {
         const std::array<int, 6> combs = {558, 594, 638, 678, 711, 745};
         const std::array<int, 3> alls = {278, 220, 170};
@@ -97,7 +97,7 @@ public:
         return out;
     }
 
-private:
+  private:
     struct Line {
         std::vector<float> line;
         size_t pos;
@@ -170,7 +170,8 @@ Buf noiseBurst(Rng& rng, double seconds, double centreHz, double q, double attac
     bandpass(b, centreHz, q);
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = static_cast<double>(i) / SR;
-        const double env = (attack > 0 ? std::min(1.0, t / attack) : 1.0) * std::exp(-decay * std::max(0.0, t - attack));
+        const double env =
+            (attack > 0 ? std::min(1.0, t / attack) : 1.0) * std::exp(-decay * std::max(0.0, t - attack));
         b[i] *= static_cast<float>(env);
     }
     return b;
@@ -361,15 +362,9 @@ Buf drum(Drum d, float vel, Rng& rng) {
             b = sweep(120, 45, 0.35, 11);
             mixAt(b, noiseBurst(rng, 0.006, 2500, 0.8, 0.0005, 600), 0, 0.3f);
             break;
-        case Drum::Brush:
-            b = noiseBurst(rng, 0.28, 3500, 0.6, 0.012, 13);
-            break;
-        case Drum::Hat:
-            b = noiseBurst(rng, 0.12, 8000, 1.0, 0.0005, 40);
-            break;
-        case Drum::Shaker:
-            b = noiseBurst(rng, 0.1, 6000, 1.2, 0.015, 32);
-            break;
+        case Drum::Brush: b = noiseBurst(rng, 0.28, 3500, 0.6, 0.012, 13); break;
+        case Drum::Hat: b = noiseBurst(rng, 0.12, 8000, 1.0, 0.0005, 40); break;
+        case Drum::Shaker: b = noiseBurst(rng, 0.1, 6000, 1.2, 0.015, 32); break;
         case Drum::Rim:
             b = partials(1700, 0.08, {{1, 1, 70}, {0.53, 0.6, 50}}, 0.0003);
             mixAt(b, noiseBurst(rng, 0.01, 3000, 1.0, 0.0003, 400), 0, 0.4f);
@@ -388,9 +383,7 @@ Buf drum(Drum d, float vel, Rng& rng) {
                 mixAt(b, skin, 0, 0.5f);
             }
             break;
-        case Drum::Chime:
-            b = partials(midiHz(88), 2.0, {{1, 1, 1.6}, {2.76, 0.3, 3}, {5.4, 0.1, 6}}, 0.001);
-            break;
+        case Drum::Chime: b = partials(midiHz(88), 2.0, {{1, 1, 1.6}, {2.76, 0.3, 3}, {5.4, 0.1, 6}}, 0.001); break;
     }
     for (float& s : b) s *= vel;
     return b;

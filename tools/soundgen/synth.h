@@ -25,7 +25,7 @@ struct Rng {
         return s;
     }
     float next() { return static_cast<float>(nextU() / 4294967295.0 * 2.0 - 1.0); }  // -1..1
-    float uniform() { return static_cast<float>(nextU() / 4294967296.0); }          // 0..1
+    float uniform() { return static_cast<float>(nextU() / 4294967296.0); }           // 0..1
 };
 
 // Adds src into dst at sample offset `at`, growing dst as needed.
@@ -34,8 +34,8 @@ void mixAt(Buf& dst, const Buf& src, size_t at, float gain = 1.0f);
 void mixWrapped(Buf& dst, const Buf& src, size_t at, float gain, size_t loopLen);
 
 // Filters (in place).
-void lowpass(Buf& b, double cutoffHz);   // one pole
-void highpass(Buf& b, double cutoffHz);  // one pole
+void lowpass(Buf& b, double cutoffHz);             // one pole
+void highpass(Buf& b, double cutoffHz);            // one pole
 void bandpass(Buf& b, double centreHz, double q);  // biquad
 void normalise(Buf& b, float peak);
 void fadeOut(Buf& b, double seconds);
@@ -57,7 +57,21 @@ Buf sweep(double hz0, double hz1, double seconds, double decay);
 Buf noiseBurst(Rng& rng, double seconds, double centreHz, double q, double attack, double decay);
 
 // Instrument voices. `len` is how long the note is held (seconds); the buffer includes the release.
-enum class Inst { EPiano, Piano, Bass, Pad, Celesta, Marimba, Flute, Shakuhachi, Koto, Guitar, Strings, Clarinet, Pizz };
+enum class Inst {
+    EPiano,
+    Piano,
+    Bass,
+    Pad,
+    Celesta,
+    Marimba,
+    Flute,
+    Shakuhachi,
+    Koto,
+    Guitar,
+    Strings,
+    Clarinet,
+    Pizz
+};
 Buf voice(Inst inst, double midi, double len, float vel, Rng& rng);
 
 // Percussion.

@@ -106,10 +106,14 @@ void AnimHelper::calculationGravityDirection() {
     _currentValue = _startValue;
     _groundValue = _endValue;
     // An axis without travel keeps whatever direction it held.
-    if (_endValue.y < _startValue.y) gravityMuki.y = ANIM_DIRECTION_UP;
-    else if (_startValue.y < _endValue.y) gravityMuki.y = ANIM_DIRECTION_DOWN;
-    if (_endValue.x < _startValue.x) gravityMuki.x = ANIM_DIRECTION_LEFT;
-    else if (_startValue.x < _endValue.x) gravityMuki.x = ANIM_DIRECTION_RIGHT;
+    if (_endValue.y < _startValue.y)
+        gravityMuki.y = ANIM_DIRECTION_UP;
+    else if (_startValue.y < _endValue.y)
+        gravityMuki.y = ANIM_DIRECTION_DOWN;
+    if (_endValue.x < _startValue.x)
+        gravityMuki.x = ANIM_DIRECTION_LEFT;
+    else if (_startValue.x < _endValue.x)
+        gravityMuki.x = ANIM_DIRECTION_RIGHT;
 }
 
 void AnimHelper::calculationMoveFrame() {
@@ -237,13 +241,9 @@ void AnimHelper::rotationCountUp() {
 
 bool AnimHelper::isMoveEasing() const { return std::trunc(moveDis) > 0; }
 
-bool AnimHelper::isMoveEasingAlpha() const {
-    return std::trunc(moveDis * 100) / 100 > 0;
-}
+bool AnimHelper::isMoveEasingAlpha() const { return std::trunc(moveDis * 100) / 100 > 0; }
 
-bool AnimHelper::isSamePosition() const {
-    return _startValue.x == _endValue.x && _startValue.y == _endValue.y;
-}
+bool AnimHelper::isSamePosition() const { return _startValue.x == _endValue.x && _startValue.y == _endValue.y; }
 
 bool AnimHelper::isMostRecentSamePosition(double px, double py) const {
     return (gravityMuki.x != 0 && px == _currentValue.x) || (gravityMuki.y != 0 && py == _currentValue.y);

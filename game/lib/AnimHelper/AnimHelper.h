@@ -13,7 +13,7 @@
 namespace game {
 
 class AnimHelper {
-public:
+  public:
     struct Pair {
         double x = 0, y = 0;
     };
@@ -126,7 +126,7 @@ public:
 
     void remove();
 
-private:
+  private:
     void calculasionEasingValue();
     void calculasionEasingAlpha();
     void calculasionMoveSinValue();

@@ -69,8 +69,8 @@ void AnimHelperManager::setMoveRidgeEasing(const rt::DisplayObjectPtr& clip, dou
     _moveAnimFlg = ANIM_MOVE_RIDGE_EASING;
 }
 
-void AnimHelperManager::gravitySetUp(AnimHelper& c, int& mode, int newMode, double startX, double startY,
-                                     double endX, double endY, const std::string& seStr, double speed) {
+void AnimHelperManager::gravitySetUp(AnimHelper& c, int& mode, int newMode, double startX, double startY, double endX,
+                                     double endY, const std::string& seStr, double speed) {
     c.setStartValue(startX, startY);
     c.setEndValue(endX, endY);
     if (c.isSamePosition()) {
@@ -94,8 +94,7 @@ void AnimHelperManager::setMoveGravity(const rt::DisplayObjectPtr& clip, double 
     if (!clip || removed()) return;
     posAnimHelper->setTarget(clip);
     traceName = clip->name;
-    gravitySetUp(*posAnimHelper, _moveAnimFlg, ANIM_MOVE_GRAVITY, clip->x, clip->y, endPosX, endPosY, seStr,
-                 speed);
+    gravitySetUp(*posAnimHelper, _moveAnimFlg, ANIM_MOVE_GRAVITY, clip->x, clip->y, endPosX, endPosY, seStr, speed);
 }
 
 void AnimHelperManager::setMoveRidgeGravityY(const rt::DisplayObjectPtr& clip, double endPosY, double moveX,
@@ -137,8 +136,8 @@ void AnimHelperManager::setMoveGradually(const rt::DisplayObjectPtr& clip, doubl
     c.animStart();
 }
 
-void AnimHelperManager::sinSetUp(const rt::DisplayObjectPtr& clip, double endX, double endY, double radius,
-                                 int frames, int wavelength, int mode) {
+void AnimHelperManager::sinSetUp(const rt::DisplayObjectPtr& clip, double endX, double endY, double radius, int frames,
+                                 int wavelength, int mode) {
     AnimHelper& c = *posAnimHelper;
     c.setTarget(clip);
     traceName = clip->name;
@@ -153,14 +152,14 @@ void AnimHelperManager::sinSetUp(const rt::DisplayObjectPtr& clip, double endX, 
     c.animStart();
 }
 
-void AnimHelperManager::setMoveXSin(const rt::DisplayObjectPtr& clip, double endPosX, double radius,
-                                    int moveXFrame, int wavelength) {
+void AnimHelperManager::setMoveXSin(const rt::DisplayObjectPtr& clip, double endPosX, double radius, int moveXFrame,
+                                    int wavelength) {
     if (!clip || removed()) return;
     sinSetUp(clip, endPosX, clip->y, radius, moveXFrame, wavelength, ANIM_MOVE_X_SIN);
 }
 
-void AnimHelperManager::setMoveYSin(const rt::DisplayObjectPtr& clip, double endPosY, double radius,
-                                    int moveYFrame, int wavelength) {
+void AnimHelperManager::setMoveYSin(const rt::DisplayObjectPtr& clip, double endPosY, double radius, int moveYFrame,
+                                    int wavelength) {
     if (!clip || removed()) return;
     sinSetUp(clip, clip->x, endPosY, radius, moveYFrame, wavelength, ANIM_MOVE_Y_SIN);
 }
@@ -352,85 +351,85 @@ bool AnimHelperManager::stepMove(const rt::DisplayObjectPtr& clip) {
     auto finish = [&]() { return endMotion(c, _moveAnimFlg); };
 
     switch (_moveAnimFlg) {
-    case ANIM_MOVE_EASING:
-    case ANIM_MOVE_RIDGE_EASING:
-        if (_moveAnimFlg == ANIM_MOVE_EASING) c.updateDirectEasing();
-        else c.updateRidgeEasing();
-        clip->x = c.currentValueX();
-        clip->y = c.currentValueY();
-        if (!c.isMoveEasing()) {
-            c.setOldValue(c.currentValueX(), c.currentValueY());
-            c.setCurrentValue(c.endValueX(), c.endValueY());
-            clip->x = c.endValueX();
-            clip->y = c.endValueY();
-            _easingConsecutivesCnt = _easingConsecutivesTimes = 0;
-            return finish();
-        }
-        return true;
-    case ANIM_MOVE_GRAVITY: {
-        c.updateMoveFall();
-        bool same = c.isMostRecentSamePosition(clip->x, clip->y);
-        if (same || c.isBounceMax()) {
-            c.setBounceNum(0, 0);
-            c.setOldValue(clip->x, clip->y);
-            clip->x = c.endValueX();
-            clip->y = c.endValueY();
-            return finish();
-        }
-        c.setOldValue(clip->x, clip->y);
-        clip->x = c.currentValueX();
-        clip->y = c.currentValueY();
-        return true;
-    }
-    case ANIM_MOVE_RIDGE_BOUNCE:
-        c.updateMoveRidghBounce();
-        if (!c.isMoveRidghBounce()) {
-            c.setBounceNum(0, 0);
-            clip->y = c.endValueY();
-            return finish();
-        }
-        SeHook::play(seStrTag + "_1");
-        clip->y = c.oldValueY();
-        clip->x += c.moveSpeedX();
-        return true;
-    case ANIM_MOVE_GRADUALLY:
-        c.graduallyCountUp();
-        c.setOldValue(clip->x, clip->y);
-        clip->x += c.moveSpeedX();
-        clip->y += c.moveSpeedY();
-        if (c.isMoveFrameOver()) {
-            c.setOldValue(clip->x, clip->y);
-            clip->x = c.endValueX();
-            clip->y = c.endValueY();
-            return finish();
-        }
-        return true;
-    case ANIM_MOVE_X_SIN:
-    case ANIM_MOVE_Y_SIN:
-        c.graduallyCountUp();
-        c.setOldValue(clip->x, clip->y);
-        if (_moveAnimFlg == ANIM_MOVE_X_SIN) {
-            clip->x += c.moveSpeedX();
-            c.updateMoveSin();
-            clip->y = c.currentValueY();
-        } else {
-            clip->y += c.moveSpeedY();
-            c.updateMoveSin();
+        case ANIM_MOVE_EASING:
+        case ANIM_MOVE_RIDGE_EASING:
+            if (_moveAnimFlg == ANIM_MOVE_EASING)
+                c.updateDirectEasing();
+            else
+                c.updateRidgeEasing();
             clip->x = c.currentValueX();
+            clip->y = c.currentValueY();
+            if (!c.isMoveEasing()) {
+                c.setOldValue(c.currentValueX(), c.currentValueY());
+                c.setCurrentValue(c.endValueX(), c.endValueY());
+                clip->x = c.endValueX();
+                clip->y = c.endValueY();
+                _easingConsecutivesCnt = _easingConsecutivesTimes = 0;
+                return finish();
+            }
+            return true;
+        case ANIM_MOVE_GRAVITY: {
+            c.updateMoveFall();
+            bool same = c.isMostRecentSamePosition(clip->x, clip->y);
+            if (same || c.isBounceMax()) {
+                c.setBounceNum(0, 0);
+                c.setOldValue(clip->x, clip->y);
+                clip->x = c.endValueX();
+                clip->y = c.endValueY();
+                return finish();
+            }
+            c.setOldValue(clip->x, clip->y);
+            clip->x = c.currentValueX();
+            clip->y = c.currentValueY();
+            return true;
         }
-        if (c.isMoveFrameOver()) {
-            c.setOldValue(c.currentValueX(), c.currentValueY());
-            c.setCurrentValue(c.endValueX(), c.endValueY());
-            clip->x = c.endValueX();
-            clip->y = c.endValueY();
-            _easingConsecutivesCnt = _easingConsecutivesTimes = 0;
-            return finish();
-        }
-        return true;
-    case ANIM_EASING_CONSECUTIVE:
-        return stepConsecutive(clip);
-    default:
-        return true;
+        case ANIM_MOVE_RIDGE_BOUNCE:
+            c.updateMoveRidghBounce();
+            if (!c.isMoveRidghBounce()) {
+                c.setBounceNum(0, 0);
+                clip->y = c.endValueY();
+                return finish();
+            }
+            SeHook::play(seStrTag + "_1");
+            clip->y = c.oldValueY();
+            clip->x += c.moveSpeedX();
+            return true;
+        case ANIM_MOVE_GRADUALLY:
+            c.graduallyCountUp();
+            c.setOldValue(clip->x, clip->y);
+            clip->x += c.moveSpeedX();
+            clip->y += c.moveSpeedY();
+            if (c.isMoveFrameOver()) {
+                c.setOldValue(clip->x, clip->y);
+                clip->x = c.endValueX();
+                clip->y = c.endValueY();
+                return finish();
+            }
+            return true;
+        case ANIM_MOVE_X_SIN:
+        case ANIM_MOVE_Y_SIN:
+            c.graduallyCountUp();
+            c.setOldValue(clip->x, clip->y);
+            if (_moveAnimFlg == ANIM_MOVE_X_SIN) {
+                clip->x += c.moveSpeedX();
+                c.updateMoveSin();
+                clip->y = c.currentValueY();
+            } else {
+                clip->y += c.moveSpeedY();
+                c.updateMoveSin();
+                clip->x = c.currentValueX();
+            }
+            if (c.isMoveFrameOver()) {
+                c.setOldValue(c.currentValueX(), c.currentValueY());
+                c.setCurrentValue(c.endValueX(), c.endValueY());
+                clip->x = c.endValueX();
+                clip->y = c.endValueY();
+                _easingConsecutivesCnt = _easingConsecutivesTimes = 0;
+                return finish();
+            }
+            return true;
+        case ANIM_EASING_CONSECUTIVE: return stepConsecutive(clip);
+        default: return true;
     }
 }
 
@@ -490,48 +489,47 @@ bool AnimHelperManager::stepScaling(const rt::DisplayObjectPtr& clip) {
     AnimHelper& c = *sizeAnimHelper;
     if (!c.isActive() || !clip) return true;
     switch (_scalingAnimFlg) {
-    case ANIM_SCALING_EASING:
-        c.updateDirectEasing();
-        clip->setWidth(c.currentValueX());
-        clip->setHeight(c.currentValueY());
-        if (!c.isMoveEasing()) {
-            c.setOldValue(c.currentValueX(), c.currentValueY());
-            c.setCurrentValue(c.endValueX(), c.endValueY());
-            clip->setWidth(c.endValueX());
-            clip->setHeight(c.endValueY());
-            return endMotion(c, _scalingAnimFlg);
-        }
-        return true;
-    case ANIM_SCALING_GRAVITY: {
-        c.updateMoveFall();
-        double w = clip->width(), h = clip->height();
-        bool same = c.isMostRecentSamePosition(w, h);
-        if (same || c.isBounceMax()) {
-            c.setBounceNum(0, 0);
+        case ANIM_SCALING_EASING:
+            c.updateDirectEasing();
+            clip->setWidth(c.currentValueX());
+            clip->setHeight(c.currentValueY());
+            if (!c.isMoveEasing()) {
+                c.setOldValue(c.currentValueX(), c.currentValueY());
+                c.setCurrentValue(c.endValueX(), c.endValueY());
+                clip->setWidth(c.endValueX());
+                clip->setHeight(c.endValueY());
+                return endMotion(c, _scalingAnimFlg);
+            }
+            return true;
+        case ANIM_SCALING_GRAVITY: {
+            c.updateMoveFall();
+            double w = clip->width(), h = clip->height();
+            bool same = c.isMostRecentSamePosition(w, h);
+            if (same || c.isBounceMax()) {
+                c.setBounceNum(0, 0);
+                c.setOldValue(w, h);
+                clip->setWidth(c.endValueX());
+                clip->setHeight(c.endValueY());
+                return endMotion(c, _scalingAnimFlg);
+            }
             c.setOldValue(w, h);
-            clip->setWidth(c.endValueX());
-            clip->setHeight(c.endValueY());
-            return endMotion(c, _scalingAnimFlg);
+            clip->setWidth(c.currentValueX());
+            clip->setHeight(c.currentValueY());
+            return true;
         }
-        c.setOldValue(w, h);
-        clip->setWidth(c.currentValueX());
-        clip->setHeight(c.currentValueY());
-        return true;
-    }
-    case ANIM_SCALING_GRADUALLY:
-        c.graduallyCountUp();
-        c.setOldValue(clip->width(), clip->height());
-        clip->setWidth(clip->width() + c.moveSpeedX());
-        clip->setHeight(clip->height() + c.moveSpeedY());
-        if (c.isMoveFrameOver()) {
+        case ANIM_SCALING_GRADUALLY:
+            c.graduallyCountUp();
             c.setOldValue(clip->width(), clip->height());
-            clip->setWidth(c.endValueX());
-            clip->setHeight(c.endValueY());
-            return endMotion(c, _scalingAnimFlg);
-        }
-        return true;
-    default:
-        return true;
+            clip->setWidth(clip->width() + c.moveSpeedX());
+            clip->setHeight(clip->height() + c.moveSpeedY());
+            if (c.isMoveFrameOver()) {
+                c.setOldValue(clip->width(), clip->height());
+                clip->setWidth(c.endValueX());
+                clip->setHeight(c.endValueY());
+                return endMotion(c, _scalingAnimFlg);
+            }
+            return true;
+        default: return true;
     }
 }
 
@@ -557,21 +555,18 @@ void AnimHelperManager::moveAllStop() {
     if (auto clip = posAnimHelper->getTargetMC()) {
         AnimHelper& c = *posAnimHelper;
         switch (_moveAnimFlg) {
-        case ANIM_MOVE_EASING:
-        case ANIM_MOVE_RIDGE_EASING:
-        case ANIM_MOVE_GRAVITY:
-        case ANIM_MOVE_GRADUALLY:
-        case ANIM_MOVE_X_SIN:
-        case ANIM_MOVE_Y_SIN:
-        case ANIM_EASING_CONSECUTIVE:
-            clip->x = c.endValueX();
-            clip->y = c.endValueY();
-            break;
-        case ANIM_MOVE_RIDGE_BOUNCE:
-            clip->y = c.endValueY();
-            break;
-        default:
-            break;
+            case ANIM_MOVE_EASING:
+            case ANIM_MOVE_RIDGE_EASING:
+            case ANIM_MOVE_GRAVITY:
+            case ANIM_MOVE_GRADUALLY:
+            case ANIM_MOVE_X_SIN:
+            case ANIM_MOVE_Y_SIN:
+            case ANIM_EASING_CONSECUTIVE:
+                clip->x = c.endValueX();
+                clip->y = c.endValueY();
+                break;
+            case ANIM_MOVE_RIDGE_BOUNCE: clip->y = c.endValueY(); break;
+            default: break;
         }
         c.resetTarget();
         c.animStop();

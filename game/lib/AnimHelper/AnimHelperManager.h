@@ -17,7 +17,7 @@
 namespace game {
 
 class AnimHelperManager {
-public:
+  public:
     static constexpr int ANIM_NONE = 0;
     static constexpr int ANIM_MOVE_EASING = 1;
     static constexpr int ANIM_MOVE_RIDGE_EASING = 2;
@@ -58,15 +58,13 @@ public:
     void setMoveEasing(const rt::DisplayObjectPtr& clip, double endPosX, double endPosY, double acceleration = 0.8);
     void setMoveRidgeEasing(const rt::DisplayObjectPtr& clip, double endPosX, double endPosY,
                             double acceleration = 0.8);
-    void setMoveGravity(const rt::DisplayObjectPtr& clip, double endPosX, double endPosY,
-                        const std::string& seStr = "", double speed = 5);
+    void setMoveGravity(const rt::DisplayObjectPtr& clip, double endPosX, double endPosY, const std::string& seStr = "",
+                        double speed = 5);
     void setMoveRidgeGravityY(const rt::DisplayObjectPtr& clip, double endPosY, double moveX, double moveY = -50,
                               const std::string& seStr = "");
     void setMoveGradually(const rt::DisplayObjectPtr& clip, double endPosX, double endPosY, double moveFrame = 24);
-    void setMoveXSin(const rt::DisplayObjectPtr& clip, double endPosX, double radius, int moveXFrame,
-                     int wavelength);
-    void setMoveYSin(const rt::DisplayObjectPtr& clip, double endPosY, double radius, int moveYFrame,
-                     int wavelength);
+    void setMoveXSin(const rt::DisplayObjectPtr& clip, double endPosX, double radius, int moveXFrame, int wavelength);
+    void setMoveYSin(const rt::DisplayObjectPtr& clip, double endPosY, double radius, int moveYFrame, int wavelength);
     // rows: 2 to 101 rows of x, y, width, height, alpha[, acceleration[, delay in seconds]].
     // A list outside those bounds, or a row with fewer than five values, starts nothing.
     void setMoveEasingConsecutive(const rt::DisplayObjectPtr& clip, const std::vector<std::vector<double>>& rows);
@@ -75,16 +73,15 @@ public:
                           double acceleration = 0.8);
     void setScalingGravity(const rt::DisplayObjectPtr& clip, double endSizeW, double endSizeH,
                            const std::string& seStr = "", double speed = 5);
-    void setScalingGradually(const rt::DisplayObjectPtr& clip, double endSizeW, double endSizeH,
-                             double moveFrame = 24);
+    void setScalingGradually(const rt::DisplayObjectPtr& clip, double endSizeW, double endSizeH, double moveFrame = 24);
     void setAlphaEasing(const rt::DisplayObjectPtr& clip, double endAlpha, double acceleration = 0.8);
 
     // Older names.
     void moveSet(const rt::DisplayObjectPtr& clip, double endPosX, double endPosY, double acceleration = 0.8) {
         setMoveEasing(clip, endPosX, endPosY, acceleration);
     }
-    void moveSetGravity(const rt::DisplayObjectPtr& clip, double endPosX, double endPosY,
-                        const std::string& seStr = "", double speed = 5) {
+    void moveSetGravity(const rt::DisplayObjectPtr& clip, double endPosX, double endPosY, const std::string& seStr = "",
+                        double speed = 5) {
         setMoveGravity(clip, endPosX, endPosY, seStr, speed);
     }
     void moveSetGradually(const rt::DisplayObjectPtr& clip, double endPosX, double endPosY, double moveFrame = 1) {
@@ -104,9 +101,7 @@ public:
     void setTraceOutPutFlg(bool flag);
 
     // ---- queries ----
-    bool isMove() const {
-        return _moveAnimFlg > 0 || _rotationAnimFlg > 0 || _scalingAnimFlg > 0 || _alphaAnimFlg > 0;
-    }
+    bool isMove() const { return _moveAnimFlg > 0 || _rotationAnimFlg > 0 || _scalingAnimFlg > 0 || _alphaAnimFlg > 0; }
     int moveAnimFlg() const { return _moveAnimFlg; }
     int rotationAnimFlg() const { return _rotationAnimFlg; }
     int scalingAnimFlg() const { return _scalingAnimFlg; }
@@ -124,7 +119,7 @@ public:
     const AnimHelper* rotationChannel() const { return rotationAnimHelper.get(); }
     const AnimHelper* alphaChannel() const { return alphaAnimHelper.get(); }
 
-private:
+  private:
     using Row = std::array<double, CONSECUTIVE_TYPE_MAX + 1>;
 
     bool removed() const { return !posAnimHelper; }
@@ -138,8 +133,8 @@ private:
     bool stepScaling(const rt::DisplayObjectPtr& clip);
     bool stepAlpha(const rt::DisplayObjectPtr& clip);
     void setUpConsecutiveRow(const rt::DisplayObjectPtr& clip, int row);
-    void sinSetUp(const rt::DisplayObjectPtr& clip, double endX, double endY, double radius, int frames,
-                  int wavelength, int mode);
+    void sinSetUp(const rt::DisplayObjectPtr& clip, double endX, double endY, double radius, int frames, int wavelength,
+                  int mode);
     void gravitySetUp(AnimHelper& channel, int& mode, int newMode, double startX, double startY, double endX,
                       double endY, const std::string& seStr, double speed);
 

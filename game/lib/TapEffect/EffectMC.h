@@ -8,7 +8,7 @@
 namespace game {
 
 class EffectMC : public rt::MovieClip {
-public:
+  public:
     static constexpr const char* SYMBOL = "EffectMC";
     static constexpr int LAST_FRAME = 24;
 
@@ -25,7 +25,7 @@ public:
     void playLoop();
     bool isDisp() const { return _isDisp; }
 
-private:
+  private:
     void bareTimeline();
     bool _isDisp = false;
 };

@@ -11,8 +11,7 @@ namespace {
 constexpr const char* KEY_FRAME = "TapEffectManager.frame";
 }
 
-TapEffectManager::TapEffectManager(const std::shared_ptr<rt::DisplayObjectContainer>& root, bool enable)
-    : root_(root) {
+TapEffectManager::TapEffectManager(const std::shared_ptr<rt::DisplayObjectContainer>& root, bool enable) : root_(root) {
     for (int i = 1; i <= TAP_EFFECT_MAX; ++i) {
         auto e = EffectMC::create();
         e->stopAnim();

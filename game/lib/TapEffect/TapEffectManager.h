@@ -12,7 +12,7 @@
 namespace game {
 
 class TapEffectManager : public rt::EventDispatcher {
-public:
+  public:
     static constexpr int TAP_EFFECT_MAX = 30;
     static constexpr int TAP_CLICK = 1;
 
@@ -30,12 +30,12 @@ public:
     // Slots 1 to 30; slot 0 stays empty.
     const std::shared_ptr<EffectMC>& effect(int slot) const { return effects.at(slot); }
 
-protected:
+  protected:
     // False while the loading cover, the static interstitial, the house full-screen or wall ad is shown, or
     // while a video ad plays.
     virtual bool checkEffectDispCondition() const;
 
-private:
+  private:
     std::weak_ptr<rt::DisplayObjectContainer> root_;
     std::array<std::shared_ptr<EffectMC>, TAP_EFFECT_MAX + 1> effects;
     int _tapFlg = 0;

@@ -11,7 +11,7 @@ namespace rt {
 class SoundChannel;
 
 class Sound : public std::enable_shared_from_this<Sound> {
-public:
+  public:
     // nullptr (and one log line) for an unknown class name.
     static std::shared_ptr<Sound> byName(const std::string& className);
     double length() const;  // milliseconds
@@ -23,13 +23,13 @@ public:
     struct Impl;
     std::shared_ptr<Impl> impl;
 
-private:
+  private:
     std::string name_;
     friend struct SoundFactory;
 };
 
 class SoundChannel : public std::enable_shared_from_this<SoundChannel> {
-public:
+  public:
     double position() const;  // milliseconds, smooth (finer than 100 ms)
     void stop();              // no completion after a stop
     double volume() const;
@@ -53,9 +53,9 @@ void stopCapture();
 // positions follow the clock); both devices then hand the channels that played to their end to
 // Player::post, which delivers their completions in step 2.
 void advance(double ms);
-bool nullDevice();          // true with the null device (also when no device could be opened)
-int outputRate();           // the mixer's frames per second
-size_t playingChannels();   // channels the mixer is playing now
+bool nullDevice();         // true with the null device (also when no device could be opened)
+int outputRate();          // the mixer's frames per second
+size_t playingChannels();  // channels the mixer is playing now
 // Registers the sounds listed in a manifest (JSON: name -> wav path relative to the manifest) in the Library.
 // Every file is decoded once here: a missing or undecodable one throws std::runtime_error naming the sound.
 void loadManifest(const std::string& path);

@@ -12,7 +12,7 @@ namespace rt {
 class DisplayObject;
 
 class BitmapData : public std::enable_shared_from_this<BitmapData> {
-public:
+  public:
     BitmapData(int width, int height, bool transparent = true, uint32_t fillARGB = 0xFFFFFFFF);
     ~BitmapData();
     int width() const { return width_; }
@@ -34,7 +34,10 @@ public:
 
     // Raw ARGB pixels, row-major.
     const std::vector<uint32_t>& pixels() const { return pixels_; }
-    std::vector<uint32_t>& pixels() { ++version_; return pixels_; }
+    std::vector<uint32_t>& pixels() {
+        ++version_;
+        return pixels_;
+    }
     // Bumped on every change (textures are re-uploaded when it moves).
     uint64_t version() const { return version_; }
 
@@ -45,7 +48,7 @@ public:
     mutable std::shared_ptr<void> rendererCache;
     mutable uint64_t rendererCacheVersion = ~0ull;
 
-private:
+  private:
     int width_ = 0, height_ = 0;
     bool transparent_ = true;
     bool disposed_ = false;

@@ -21,7 +21,7 @@ class RenderContext;
 struct SymbolDef;
 
 class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
-public:
+  public:
     DisplayObject();
     ~DisplayObject() override;
     DisplayObject(const DisplayObject&) = delete;
@@ -92,7 +92,7 @@ public:
     // Timeline bookkeeping (set by the clip that placed this child).
     int timelineDepth = -1;
 
-private:
+  private:
     friend class DisplayObjectContainer;
     friend class Stage;
     double alpha_ = 1;
@@ -102,7 +102,7 @@ private:
     std::weak_ptr<DisplayObjectContainer> parent_;
     DisplayObjectContainer* parentRaw_ = nullptr;
 
-public:
+  public:
     bool isMaskOfOther = false;     // a mask is not drawn itself
     bool isHitAreaOfOther = false;  // a hit area takes no input itself
 };
@@ -110,13 +110,13 @@ public:
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
 
 class InteractiveObject : public DisplayObject {
-public:
+  public:
     bool isInteractive() const override { return true; }
     bool doubleClickEnabled = false;
 };
 
 class DisplayObjectContainer : public InteractiveObject {
-public:
+  public:
     ~DisplayObjectContainer() override;
     bool mouseChildren = true;
     bool tabChildren = false;
@@ -130,7 +130,7 @@ public:
     void setChildIndex(const DisplayObjectPtr& child, int index);
     int getChildIndex(const DisplayObject* child) const;  // -1 when not a child
     int getChildIndex(const DisplayObjectPtr& child) const { return getChildIndex(child.get()); }
-    DisplayObjectPtr getChildAt(int index) const;  // nullptr when out of range
+    DisplayObjectPtr getChildAt(int index) const;                 // nullptr when out of range
     DisplayObjectPtr getChildByName(const std::string& n) const;  // direct children only
     template <class T>
     std::shared_ptr<T> getChild(const std::string& n) const {
@@ -149,13 +149,13 @@ public:
     // hitArea); nullptr when none.
     virtual DisplayObject* hitTestInput(double stageX, double stageY);
 
-protected:
+  protected:
     std::vector<DisplayObjectPtr> children_;
 };
 
 // A container with its own vector drawing; buttonMode and enabled for button-like clips.
 class Sprite : public DisplayObjectContainer {
-public:
+  public:
     Sprite();
     ~Sprite() override;
     Graphics& graphics();
@@ -172,12 +172,12 @@ public:
     void startDrag(bool lockCenter = false);
     void stopDrag();
 
-private:
+  private:
     std::unique_ptr<Graphics> graphics_;
 };
 
 class Shape : public DisplayObject {
-public:
+  public:
     Shape();
     ~Shape() override;
     Graphics& graphics();
@@ -186,12 +186,12 @@ public:
     bool hitTestSelf(double lx, double ly, bool shapeFlag) const override;
     void renderSelf(RenderContext& rc) const override;
 
-private:
+  private:
     std::unique_ptr<Graphics> graphics_;
 };
 
 class Bitmap : public DisplayObject {
-public:
+  public:
     explicit Bitmap(std::shared_ptr<BitmapData> data = nullptr, bool smoothing = false);
     std::shared_ptr<BitmapData> bitmapData() const { return data_; }
     void setBitmapData(std::shared_ptr<BitmapData> d) { data_ = std::move(d); }
@@ -201,20 +201,20 @@ public:
     bool hitTestSelf(double lx, double ly, bool shapeFlag) const override;
     void renderSelf(RenderContext& rc) const override;
 
-private:
+  private:
     std::shared_ptr<BitmapData> data_;
 };
 
 // A clip with numbered frames (1-based), labels, frame scripts and timeline content from the symbol library.
 class MovieClip : public Sprite {
-public:
+  public:
     MovieClip();
     ~MovieClip() override;
 
     int currentFrame() const { return currentFrame_; }
     int totalFrames() const { return totalFrames_; }
-    std::string currentLabel() const;            // label of the current frame or the last one before it
-    std::string currentFrameLabel() const;       // label placed exactly on the current frame, else ""
+    std::string currentLabel() const;       // label of the current frame or the last one before it
+    std::string currentFrameLabel() const;  // label placed exactly on the current frame, else ""
     const std::map<int, std::string>& labels() const { return labels_; }
     int frameOfLabel(const std::string& label) const;  // 0 when unknown
     bool isPlaying() const { return playing_; }
@@ -252,7 +252,7 @@ public:
     // Plain clips made in code: set the frame count and labels.
     void setTimeline(int totalFrames, std::map<int, std::string> labels = {});
 
-protected:
+  protected:
     void enterFrame(int frame, bool runScriptNow);
     void applyTimelineState();
     void runFrameScript(int frame);

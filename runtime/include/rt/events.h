@@ -85,7 +85,7 @@ using ListenerId = uint64_t;
 // Listener list of one object. A listener may carry a key (a name for the handler): adding a listener whose
 // (type, key) is already present does nothing, as adding the same handler twice does nothing.
 class EventDispatcher {
-public:
+  public:
     virtual ~EventDispatcher();
     ListenerId addEventListener(const std::string& type, Listener fn);
     ListenerId addEventListener(const std::string& type, const std::string& key, Listener fn);
@@ -101,7 +101,7 @@ public:
     // Runs one listener by id (the per-frame broadcaster). False when it is gone.
     bool invokeListener(ListenerId id, Event& e);
 
-protected:
+  protected:
     struct Entry {
         std::string type;
         std::string key;

@@ -12,7 +12,7 @@ namespace rt::files {
 bool exists(const std::string& path);
 // Copy with overwrite; the copy's modification time is the time of copying. False on failure.
 bool copy(const std::string& from, const std::string& to);
-bool remove(const std::string& path);  // true when the file is gone afterwards
+bool remove(const std::string& path);   // true when the file is gone afterwards
 int64_t size(const std::string& path);  // -1 when missing
 // Modification time, local time, whole seconds since 1970 (-1 when missing).
 int64_t modificationTime(const std::string& path);

@@ -40,8 +40,8 @@ struct Matrix {
     Point apply(Point p) const { return apply(p.x, p.y); }
     // this * o : apply o first, then this.
     Matrix operator*(const Matrix& o) const {
-        return {a * o.a + c * o.b,      b * o.a + d * o.b,      a * o.c + c * o.d,
-                b * o.c + d * o.d,      a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Matrix inverted() const {
         double det = a * d - b * c;

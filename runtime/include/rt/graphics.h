@@ -13,7 +13,7 @@ class BitmapData;
 enum class GradientType { Linear, Radial };
 
 class Graphics {
-public:
+  public:
     void clear();
     void beginFill(uint32_t rgb, double alpha = 1.0);
     // colors RGB, alphas 0..1, ratios 0..255; matrix maps the unit gradient box (-819.2..819.2) as usual.
@@ -33,7 +33,7 @@ public:
     // Gradient box helper.
     static Matrix createGradientBox(double w, double h, double rotation = 0, double tx = 0, double ty = 0);
 
-    Rectangle bounds() const;  // includes line thickness
+    Rectangle bounds() const;                // includes line thickness
     bool hitTest(double x, double y) const;  // inside a filled path
     bool empty() const;
 
@@ -44,7 +44,7 @@ public:
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -11,13 +11,13 @@
 namespace rt {
 
 struct HttpReply {
-    int status = 0;       // HTTP status (0 when none)
-    std::string body;     // text reply
-    std::string url;      // final URL
+    int status = 0;    // HTTP status (0 when none)
+    std::string body;  // text reply
+    std::string url;   // final URL
 };
 
 class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
-public:
+  public:
     using Params = std::vector<std::pair<std::string, std::string>>;
     HttpRequest();
     ~HttpRequest();
@@ -35,7 +35,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::shared_ptr<Impl> impl_;
 };
 

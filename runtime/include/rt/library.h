@@ -40,9 +40,9 @@ struct FrameAction {
 
 struct SymbolDef {
     std::string name;
-    std::string file;        // where it was defined (for errors)
-    std::string linkage;     // C++ class bound to it ("" = plain MovieClip)
-    std::string base;        // "MovieClip" (default) or "Sprite"
+    std::string file;     // where it was defined (for errors)
+    std::string linkage;  // C++ class bound to it ("" = plain MovieClip)
+    std::string base;     // "MovieClip" (default) or "Sprite"
     int frames = 1;
     std::map<int, std::string> labels;
     std::vector<FrameAction> actions;
@@ -50,7 +50,7 @@ struct SymbolDef {
 };
 
 class Library {
-public:
+  public:
     static Library& instance();
     // Loads every *.json below the folder. Throws std::runtime_error naming file, symbol and field.
     void loadFolder(const std::string& dir);
@@ -94,7 +94,7 @@ public:
     std::string soundPath(const std::string& name) const;
     std::vector<std::string> soundNames() const;
 
-private:
+  private:
     Library() = default;
     std::shared_ptr<DisplayObject> build(const std::shared_ptr<const SymbolDef>& def);
     struct Impl;

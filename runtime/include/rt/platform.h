@@ -10,7 +10,7 @@ namespace rt {
 
 // Settings: a JSON settings file with command-line flags over it. Keys are dotted strings.
 class Settings {
-public:
+  public:
     static Settings& instance();
     // Throws std::runtime_error naming the file and place on malformed input.
     void loadFile(const std::string& path);
@@ -22,7 +22,7 @@ public:
     bool getBool(const std::string& key, bool def = false) const;
     void clear();
 
-private:
+  private:
     std::map<std::string, std::string> values_;
 };
 

@@ -17,11 +17,11 @@ class BitmapData;
 
 // State handed to renderSelf: transform to device pixels, colour transform, clip rectangle.
 class RenderContext {
-public:
+  public:
     SDL_Renderer* renderer = nullptr;
-    Matrix matrix;            // object space -> device pixels
-    ColorTransform color;     // concatenated colour transform (alpha folded into alphaMultiplier)
-    Rectangle clip;           // device pixels; empty width = no clip
+    Matrix matrix;         // object space -> device pixels
+    ColorTransform color;  // concatenated colour transform (alpha folded into alphaMultiplier)
+    Rectangle clip;        // device pixels; empty width = no clip
     bool hasClip = false;
     // Size of the drawing surface in device pixels (content outside it is not rasterised).
     int targetWidth = 0, targetHeight = 0;
@@ -41,7 +41,7 @@ void renderTreeSoftware(BitmapData& target, const DisplayObject& root, const Mat
 void releaseRenderer(SDL_Renderer* r);
 
 class Backend {
-public:
+  public:
     struct Options {
         bool headless = false;
         int width = 640, height = 1120;  // device pixels of the drawing surface

@@ -15,7 +15,7 @@ class TextField;
 enum class StageScaleMode { ShowAll, NoScale, ExactFit, NoBorder };
 
 class Stage : public DisplayObjectContainer {
-public:
+  public:
     Stage();
     // Design stage size in stage units (the game's 640 x 1120).
     double stageWidth = 640, stageHeight = 1120;
@@ -41,7 +41,7 @@ public:
 
     static Stage* current();  // the one stage of the running player
 
-private:
+  private:
     friend class Player;
     double frameRate_ = 24;
     double runningRate_ = 24;
@@ -61,7 +61,7 @@ struct InputEvent {
 // Runs ticks in the fixed order documented in docs/ARCHITECTURE.md:
 // 1 input, 2 timers then outside completions, 3 timelines, 4 per-frame event, 5 frame scripts, 6 render.
 class Player {
-public:
+  public:
     static Player& instance();
     Stage& stage();
     std::shared_ptr<Stage> stagePtr();
@@ -95,7 +95,7 @@ public:
 
     struct Impl;  // internal state of the player
 
-private:
+  private:
     Player();
     uint64_t ticks_ = 0;
     bool exitRequested_ = false;
@@ -107,7 +107,7 @@ private:
 
 // Subscribers of the per-frame event, in subscription order (used by EventDispatcher).
 class FrameBroadcaster {
-public:
+  public:
     static void subscribe(EventDispatcher* d, ListenerId id);
     static void unsubscribe(EventDispatcher* d, ListenerId id);
     static void unsubscribeAll(EventDispatcher* d);

@@ -35,7 +35,7 @@ struct TextRun {
 };
 
 class TextField : public InteractiveObject {
-public:
+  public:
     TextField();
     ~TextField() override;
 
@@ -88,7 +88,7 @@ public:
 
     struct Layout;
 
-private:
+  private:
     // Lays the text out again when its content, format, box or wrapping changed; applies autoSize.
     void relayout() const;
     void changed();
@@ -110,7 +110,7 @@ using TextFieldPtr = std::shared_ptr<TextField>;
 // names the face and the setting.
 namespace fonts {
 bool registerFace(const std::string& face, const std::string& path);
-std::string defaultFace();  // the device gothic face
+std::string defaultFace();                     // the device gothic face
 std::string resolve(const std::string& face);  // file path, "" when unknown
 // Throws std::runtime_error naming the font and its setting when the gothic or rounded face is missing.
 void checkAvailable();

@@ -17,8 +17,8 @@ int64_t nowMs();
 inline int64_t nowSeconds() { return nowMs() / 1000; }
 // Local calendar date "YYYY-MM-DD".
 std::string localDate();
-void setVirtual(bool on);           // headless
-void advanceVirtual(double ms);     // called once per tick headless
+void setVirtual(bool on);        // headless
+void advanceVirtual(double ms);  // called once per tick headless
 void setWallStart(int64_t msSince1970);
 bool isVirtual();
 // Real clock: takes the time once per tick (the player calls it before the timers); frame-coherent after.
@@ -28,7 +28,7 @@ void reset();  // back to 0 (tests)
 
 // One-shot or repeating timer (repeatCount 0 = forever). Fires TIMER (and TIMER_COMPLETE) in step 2 of a tick.
 class Timer : public EventDispatcher, public std::enable_shared_from_this<Timer> {
-public:
+  public:
     explicit Timer(double delayMs, int repeatCount = 0);
     ~Timer() override;
     Timer(const Timer&) = delete;  // a copy would share the original's place in the queue
@@ -42,7 +42,7 @@ public:
     void stop();
     void reset();  // stop and clear the count
 
-private:
+  private:
     friend struct TimerQueue;
     double delay_;
     int count_ = 0;
@@ -65,7 +65,7 @@ size_t pendingTimerCount();
 
 namespace random {
 void seed(uint64_t s);
-double real();                 // [0, 1)
+double real();                          // [0, 1)
 int64_t range(int64_t lo, int64_t hi);  // both ends included
 }  // namespace random
 

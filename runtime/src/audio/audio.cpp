@@ -439,9 +439,7 @@ void loadManifest(const std::string& path) {
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(*text);
-    } catch (const std::exception& e) {
-        throw std::runtime_error("sound manifest " + path + ": " + e.what());
-    }
+    } catch (const std::exception& e) { throw std::runtime_error("sound manifest " + path + ": " + e.what()); }
     if (!j.is_object()) throw std::runtime_error("sound manifest " + path + ": not an object of name -> file");
     std::string dir = path;
     const size_t slash = dir.rfind('/');
@@ -469,8 +467,7 @@ int outputRate() { return S().rate; }
 size_t playingChannels() {
     std::lock_guard<std::mutex> lock(S().mu);
     // A voice stopped since the last mix is still listed until the mixer drops it; it plays no more.
-    return static_cast<size_t>(std::count_if(S().voices.begin(), S().voices.end(), [](const auto& v) {
-        return v->state == SoundChannel::Impl::Playing;
-    }));
+    return static_cast<size_t>(std::count_if(S().voices.begin(), S().voices.end(),
+                                             [](const auto& v) { return v->state == SoundChannel::Impl::Playing; }));
 }
 }  // namespace rt::audio

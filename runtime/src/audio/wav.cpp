@@ -18,8 +18,9 @@ std::shared_ptr<Pcm> decodeWav(const std::string& path, std::string* error) {
     }
     std::unique_ptr<Uint8, void (*)(Uint8*)> owned(buf, [](Uint8* p) { SDL_FreeWAV(p); });
     if (spec.channels < 1 || spec.channels > 2 || spec.freq < 4000 || spec.freq > 192000) {
-        if (error) *error = "unsupported layout (" + std::to_string(spec.channels) + " channels, " +
-                            std::to_string(spec.freq) + " Hz)";
+        if (error)
+            *error = "unsupported layout (" + std::to_string(spec.channels) + " channels, " +
+                     std::to_string(spec.freq) + " Hz)";
         return nullptr;
     }
     SDL_AudioCVT cvt;

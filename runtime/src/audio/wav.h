@@ -20,7 +20,7 @@ struct Pcm {
 std::shared_ptr<Pcm> decodeWav(const std::string& path, std::string* error);
 
 class WavWriter {
-public:
+  public:
     WavWriter(const std::string& path, int rate, int channels);
     ~WavWriter();
     WavWriter(const WavWriter&) = delete;
@@ -30,7 +30,7 @@ public:
     void write(const float* samples, size_t count);
     void close();
 
-private:
+  private:
     void writeHeader();
     std::FILE* file_ = nullptr;
     int rate_, channels_;

@@ -97,12 +97,14 @@ Options parseFlags(int argc, char** argv) {
             o.settingsFile = value();
         } else if (a == "--api-host" || a == "--push-host") {
             std::string v = value();
-            if (!validHost(v)) throw std::invalid_argument(a + " needs a URL with its scheme (https://host), got \"" + v + "\"");
+            if (!validHost(v))
+                throw std::invalid_argument(a + " needs a URL with its scheme (https://host), got \"" + v + "\"");
             o.overrides[a == "--api-host" ? "api.host" : "push.host"] = v;
         } else if (a == "--fps") {
             std::string v = value();
             uint64_t n;
-            if (!parseUint(v, n) || n < 1 || n > 240) throw std::invalid_argument("--fps needs a whole number from 1 to 240, got \"" + v + "\"");
+            if (!parseUint(v, n) || n < 1 || n > 240)
+                throw std::invalid_argument("--fps needs a whole number from 1 to 240, got \"" + v + "\"");
             o.overrides["stage.fps"] = v;
         } else if (a == "--profile") {
             o.overrides["device.profile"] = value();
@@ -113,7 +115,8 @@ Options parseFlags(int argc, char** argv) {
         } else if (a == "--frames") {
             std::string v = value();
             uint64_t n;
-            if (!parseUint(v, n) || n < 1) throw std::invalid_argument("--frames needs a whole number above 0, got \"" + v + "\"");
+            if (!parseUint(v, n) || n < 1)
+                throw std::invalid_argument("--frames needs a whole number above 0, got \"" + v + "\"");
             o.frames = static_cast<int64_t>(n);
         } else if (a == "--screenshot") {
             std::string v = value();
@@ -132,7 +135,8 @@ Options parseFlags(int argc, char** argv) {
         } else if (a == "--log-level") {
             std::string v = value();
             LogLevel l;
-            if (!log::parseLevel(v, l)) throw std::invalid_argument("--log-level needs debug, info, warning, error or off, got \"" + v + "\"");
+            if (!log::parseLevel(v, l))
+                throw std::invalid_argument("--log-level needs debug, info, warning, error or off, got \"" + v + "\"");
             o.overrides["log.level"] = v;
         } else if (a == "--capture-audio") {
             std::string v = value();
@@ -212,15 +216,22 @@ std::string readText(const std::string& path) {
 }  // namespace
 
 bool keyCodeByName(const std::string& name, uint32_t& code) {
-    if (name == "back" || name == "escape") code = Keyboard::BACK;
-    else if (name == "enter") code = Keyboard::ENTER;
-    else if (name == "space") code = Keyboard::SPACE;
-    else if (name == "menu") code = Keyboard::MENU;
-    else if (name == "backspace") code = 8;
-    else if (uint64_t n; parseUint(name, n) && n <= 0xFFFFFFFFull) code = static_cast<uint32_t>(n);
+    if (name == "back" || name == "escape")
+        code = Keyboard::BACK;
+    else if (name == "enter")
+        code = Keyboard::ENTER;
+    else if (name == "space")
+        code = Keyboard::SPACE;
+    else if (name == "menu")
+        code = Keyboard::MENU;
+    else if (name == "backspace")
+        code = 8;
+    else if (uint64_t n; parseUint(name, n) && n <= 0xFFFFFFFFull)
+        code = static_cast<uint32_t>(n);
     else if (name.size() == 1 && static_cast<unsigned char>(name[0]) > 32 && static_cast<unsigned char>(name[0]) < 127)
         code = static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(name[0])));
-    else return false;
+    else
+        return false;
     return true;
 }
 
@@ -243,7 +254,8 @@ std::vector<ScriptEvent> parseInputScript(const std::string& text, const std::st
         if (!(ls >> frameText)) continue;  // blank or comment
         uint64_t frame;
         if (!parseUint(frameText, frame) || frame < 1) fail("\"" + frameText + "\" is not a frame number (from 1)");
-        if (frame < lastFrame) fail("frame " + std::to_string(frame) + " comes before frame " + std::to_string(lastFrame));
+        if (frame < lastFrame)
+            fail("frame " + std::to_string(frame) + " comes before frame " + std::to_string(lastFrame));
         lastFrame = frame;
         if (!(ls >> verb)) fail("an event is missing after the frame number");
         ScriptEvent se;
@@ -297,7 +309,8 @@ std::vector<ScriptEvent> parseInputScript(const std::string& text, const std::st
         } else if (verb == "close") {
             se.event.kind = InputEvent::Close;
         } else {
-            fail("unknown event \"" + verb + "\" (down, up, move, leave, key, keydown, keyup, text, activate, deactivate, close)");
+            fail("unknown event \"" + verb +
+                 "\" (down, up, move, leave, key, keydown, keyup, text, activate, deactivate, close)");
         }
         std::string extra;
         if (ls >> extra) fail("unexpected \"" + extra + "\"");
@@ -338,7 +351,8 @@ int runApp(int argc, char** argv, std::function<void()> startGame) {
     if (!settings.has("push.host")) settings.set("push.host", kDefaultPushHost);
     for (const char* k : {"api.host", "push.host"})
         if (!validHost(settings.get(k))) {
-            std::fprintf(stderr, "cafe: setting %s must be a URL with its scheme, got \"%s\"\n", k, settings.get(k).c_str());
+            std::fprintf(stderr, "cafe: setting %s must be a URL with its scheme, got \"%s\"\n", k,
+                         settings.get(k).c_str());
             return 2;
         }
 
@@ -365,7 +379,8 @@ int runApp(int argc, char** argv, std::function<void()> startGame) {
         std::error_code ec;
         std::filesystem::create_directories(sys::storageDir(), ec);
         if (ec) {
-            std::fprintf(stderr, "cafe: cannot create the storage folder %s: %s\n", sys::storageDir().c_str(), ec.message().c_str());
+            std::fprintf(stderr, "cafe: cannot create the storage folder %s: %s\n", sys::storageDir().c_str(),
+                         ec.message().c_str());
             return 1;
         }
     }
@@ -385,8 +400,10 @@ int runApp(int argc, char** argv, std::function<void()> startGame) {
         audio::init(headless);
         std::string gen = sys::generatedDir();
         std::error_code ec;
-        if (std::filesystem::exists(gen + "/sounds/manifest.json", ec)) audio::loadManifest(gen + "/sounds/manifest.json");
-        if (std::filesystem::exists(gen + "/bitmaps/manifest.json", ec)) loadBitmapManifest(gen + "/bitmaps/manifest.json");
+        if (std::filesystem::exists(gen + "/sounds/manifest.json", ec))
+            audio::loadManifest(gen + "/sounds/manifest.json");
+        if (std::filesystem::exists(gen + "/bitmaps/manifest.json", ec))
+            loadBitmapManifest(gen + "/bitmaps/manifest.json");
         std::string libDir = sys::installDir() + "/assets/library";
         if (std::filesystem::is_directory(libDir, ec)) Library::instance().loadFolder(libDir);
         for (auto& p : Library::instance().check()) log::write(LogLevel::Warning, "Library", "check() @ " + p);
@@ -448,7 +465,8 @@ int runApp(int argc, char** argv, std::function<void()> startGame) {
             player.tick();
         } catch (const std::exception& e) {
             // Nothing above the tick can mend the state: say what happened and stop with an error.
-            std::fprintf(stderr, "cafe: frame %llu: %s\n", static_cast<unsigned long long>(player.tickCount()), e.what());
+            std::fprintf(stderr, "cafe: frame %llu: %s\n", static_cast<unsigned long long>(player.tickCount()),
+                         e.what());
             log::write(LogLevel::Error, "app", std::string("runApp() @ uncaught: ") + e.what());
             player.renderHook = nullptr;
             backend.reset();

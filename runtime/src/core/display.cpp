@@ -108,7 +108,8 @@ namespace {
 // Extent in the parent along one axis = |cos r|·|s|·own + |sin r|·|s'|·other (own, other: the object's own
 // bounds along this axis and the other one; s' the other axis's scale). The scale of this axis that gives
 // the extent `want`, keeping its sign (mirroring); nullopt when none does.
-std::optional<double> axisScale(double want, double rotation, double scale, double own, double otherScale, double other) {
+std::optional<double> axisScale(double want, double rotation, double scale, double own, double otherScale,
+                                double other) {
     double r = rotation * M_PI / 180.0, c = std::abs(std::cos(r)), s = std::abs(std::sin(r));
     if (rotation == 0) c = 1, s = 0;
     double need = std::max(0.0, want) - s * std::abs(otherScale) * other, per = c * own;
@@ -318,7 +319,7 @@ DisplayObjectPtr DisplayObjectContainer::getChildByName(const std::string& n) co
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* o) const {
-    for (; o; o = o->parentRaw()) 
+    for (; o; o = o->parentRaw())
         if (o == this) return true;
     return false;
 }

@@ -50,7 +50,6 @@ void Library::clear() { impl_ = std::make_shared<Impl>(); }
 
 namespace {
 
-
 struct Ctx {
     std::string file, symbol;
     [[noreturn]] void fail(const std::string& field, const std::string& why) const {
@@ -116,9 +115,10 @@ struct ShapeCmd {
     int minArgs, maxArgs;
 };
 const ShapeCmd kShapeCmds[] = {
-    {"clear", 0, 0},        {"beginFill", 1, 2},     {"beginGradientFill", 4, 5}, {"endFill", 0, 0},
-    {"lineStyle", 0, 3},    {"moveTo", 2, 2},        {"lineTo", 2, 2},            {"curveTo", 4, 4},
-    {"drawRect", 4, 4},     {"drawRoundRect", 5, 6}, {"drawCircle", 3, 3},        {"drawEllipse", 4, 4},
+    {"clear", 0, 0},         {"beginFill", 1, 2},  {"beginGradientFill", 4, 5},
+    {"endFill", 0, 0},       {"lineStyle", 0, 3},  {"moveTo", 2, 2},
+    {"lineTo", 2, 2},        {"curveTo", 4, 4},    {"drawRect", 4, 4},
+    {"drawRoundRect", 5, 6}, {"drawCircle", 3, 3}, {"drawEllipse", 4, 4},
 };
 
 void validateShape(const Ctx& cx, const json& cmds, const std::string& field) {
@@ -142,7 +142,8 @@ void validateShape(const Ctx& cx, const json& cmds, const std::string& field) {
                 bool colourArg = (name == "beginFill" && a == 1) || (name == "lineStyle" && a == 2);
                 uint32_t col;
                 if (colourArg ? !parseColor(c[static_cast<size_t>(a)], col) : !c[static_cast<size_t>(a)].is_number())
-                    cx.fail(f, "argument " + std::to_string(a) + (colourArg ? " must be a colour" : " must be a number"));
+                    cx.fail(f,
+                            "argument " + std::to_string(a) + (colourArg ? " must be a colour" : " must be a number"));
             }
         } else if (name == "beginGradientFill") {
             const json& type = c[1];
@@ -199,7 +200,8 @@ void drawShape(Graphics& g, const json& cmds) {
                 m = Graphics::createGradientBox(n(b[0]), n(b[1]), b.size() > 2 ? n(b[2]) : 0,
                                                 b.size() > 3 ? n(b[3]) : 0, b.size() > 4 ? n(b[4]) : 0);
             }
-            g.beginGradientFill(c[1] == "radial" ? GradientType::Radial : GradientType::Linear, cols, alphas, ratios, m);
+            g.beginGradientFill(c[1] == "radial" ? GradientType::Radial : GradientType::Linear, cols, alphas, ratios,
+                                m);
         } else if (name == "endFill") {
             g.endFill();
         } else if (name == "lineStyle") {
@@ -228,9 +230,9 @@ void validateText(const Ctx& cx, const json& t, const std::string& field) {
     if (!t.is_object()) cx.fail(field, "must be an object");
     const std::string f = field + ".";
     cx.onlyKeys(t,
-                {"width", "height", "font", "size", "color", "align", "leading", "letterSpacing", "bold", "text",
-                 "html", "multiline", "wordWrap", "autoSize", "type", "selectable", "border", "borderColor",
-                 "background", "backgroundColor", "maxChars"},
+                {"width",         "height",     "font",   "size",        "color",      "align",           "leading",
+                 "letterSpacing", "bold",       "text",   "html",        "multiline",  "wordWrap",        "autoSize",
+                 "type",          "selectable", "border", "borderColor", "background", "backgroundColor", "maxChars"},
                 f);
     cx.num(t, "width", f, 0);
     cx.num(t, "height", f, 0);
@@ -274,9 +276,10 @@ std::shared_ptr<TextField> makeText(const json& t) {
     }
     if (t.contains("align")) {
         std::string a = t["align"];
-        fmt.align = a == "center" ? TextAlign::Center : a == "right" ? TextAlign::Right
-                    : a == "justify"                  ? TextAlign::Justify
-                                                      : TextAlign::Left;
+        fmt.align = a == "center"    ? TextAlign::Center
+                    : a == "right"   ? TextAlign::Right
+                    : a == "justify" ? TextAlign::Justify
+                                     : TextAlign::Left;
     }
     if (t.contains("leading")) fmt.leading = t["leading"].get<double>();
     if (t.contains("letterSpacing")) fmt.letterSpacing = t["letterSpacing"].get<double>();
@@ -345,8 +348,11 @@ std::shared_ptr<SymbolDef> parseSymbol(const std::string& file, const std::strin
         for (auto it = l.begin(); it != l.end(); ++it) {
             if (!it.value().is_number_integer()) cx.fail("labels." + it.key(), "must be a frame number");
             int f = it.value().get<int>();
-            if (f < 1 || f > def->frames) cx.fail("labels." + it.key(), "frame " + std::to_string(f) + " is outside 1.." + std::to_string(def->frames));
-            if (def->labels.count(f)) cx.fail("labels." + it.key(), "frame " + std::to_string(f) + " already has a label");
+            if (f < 1 || f > def->frames)
+                cx.fail("labels." + it.key(),
+                        "frame " + std::to_string(f) + " is outside 1.." + std::to_string(def->frames));
+            if (def->labels.count(f))
+                cx.fail("labels." + it.key(), "frame " + std::to_string(f) + " already has a label");
             def->labels[f] = it.key();
         }
     }
@@ -361,9 +367,11 @@ std::shared_ptr<SymbolDef> parseSymbol(const std::string& file, const std::strin
             fa.frame = cx.integer(a[i], "frame", f, 0, 1, def->frames);
             if (fa.frame == 0) cx.fail(f + "frame", "missing");
             fa.action = cx.str(a[i], "do", f, "");
-            static const std::set<std::string> kinds{"stop", "play", "hide", "stopHide", "show", "detach", "gotoAndPlay", "gotoAndStop"};
+            static const std::set<std::string> kinds{"stop", "play",   "hide",        "stopHide",
+                                                     "show", "detach", "gotoAndPlay", "gotoAndStop"};
             if (!kinds.count(fa.action))
-                cx.fail(f + "do", "unknown action \"" + fa.action + "\" (stop, play, hide, stopHide, show, detach, gotoAndPlay, gotoAndStop)");
+                cx.fail(f + "do", "unknown action \"" + fa.action +
+                                      "\" (stop, play, hide, stopHide, show, detach, gotoAndPlay, gotoAndStop)");
             fa.label = cx.str(a[i], "label", f, "");
             if (fa.action.rfind("goto", 0) == 0) {
                 bool known = false;
@@ -381,8 +389,9 @@ std::shared_ptr<SymbolDef> parseSymbol(const std::string& file, const std::strin
             std::string f = "children[" + std::to_string(i) + "].";
             const json& c = ch[i];
             if (!c.is_object()) cx.fail("children[" + std::to_string(i) + "]", "must be an object");
-            cx.onlyKeys(c, {"name", "kind", "symbol", "from", "to", "x", "y", "scaleX", "scaleY", "scale", "rotation",
-                            "alpha", "visible", "keys", "shape", "text", "smoothing"},
+            cx.onlyKeys(c,
+                        {"name", "kind", "symbol", "from", "to", "x", "y", "scaleX", "scaleY", "scale", "rotation",
+                         "alpha", "visible", "keys", "shape", "text", "smoothing"},
                         f);
             ChildDef cd;
             cd.name = cx.str(c, "name", f, "");
@@ -404,7 +413,9 @@ std::shared_ptr<SymbolDef> parseSymbol(const std::string& file, const std::strin
                 for (size_t k = 0; k < ks.size(); ++k) {
                     std::string kf = f + "keys[" + std::to_string(k) + "].";
                     if (!ks[k].is_object()) cx.fail(kf, "must be an object");
-                    cx.onlyKeys(ks[k], {"frame", "x", "y", "scaleX", "scaleY", "scale", "rotation", "alpha", "visible", "tween"}, kf);
+                    cx.onlyKeys(
+                        ks[k],
+                        {"frame", "x", "y", "scaleX", "scaleY", "scale", "rotation", "alpha", "visible", "tween"}, kf);
                     int to = cd.to == 0 ? def->frames : cd.to;
                     int fr = cx.integer(ks[k], "frame", kf, 0, cd.from, to);
                     if (fr == 0) cx.fail(kf + "frame", "missing");
@@ -412,8 +423,12 @@ std::shared_ptr<SymbolDef> parseSymbol(const std::string& file, const std::strin
                     if (fr == cd.from) {
                         // Merge into the placement.
                         Keyframe& p = cd.keys.front();
-                        for (auto [dst, src] : {std::pair{&p.x, &key.x}, {&p.y, &key.y}, {&p.scaleX, &key.scaleX},
-                                                {&p.scaleY, &key.scaleY}, {&p.rotation, &key.rotation}, {&p.alpha, &key.alpha}})
+                        for (auto [dst, src] : {std::pair{&p.x, &key.x},
+                                                {&p.y, &key.y},
+                                                {&p.scaleX, &key.scaleX},
+                                                {&p.scaleY, &key.scaleY},
+                                                {&p.rotation, &key.rotation},
+                                                {&p.alpha, &key.alpha}})
                             if (*src) *dst = *src;
                         if (key.visible) p.visible = key.visible;
                         p.tween = key.tween;
@@ -492,14 +507,16 @@ void Library::loadFile(const std::string& path) {
             auto def = parseSymbol(path, it.key(), it.value());
             auto old = im.symbols.find(def->name);
             if (old != im.symbols.end())
-                throw std::runtime_error(path + ": symbol \"" + def->name + "\": already defined in " + old->second->file);
+                throw std::runtime_error(path + ": symbol \"" + def->name + "\": already defined in " +
+                                         old->second->file);
             parsed.push_back(def);
         }
     }
     std::vector<std::pair<std::string, Impl::BitmapEntry>> bmps;
     if (j.contains("bitmaps")) {
         const json& b = j["bitmaps"];
-        if (!b.is_object()) throw std::runtime_error(path + ": field \"bitmaps\": must map class names to PNG files or recipes");
+        if (!b.is_object())
+            throw std::runtime_error(path + ": field \"bitmaps\": must map class names to PNG files or recipes");
         std::filesystem::path dir = std::filesystem::path(path).parent_path();
         for (auto it = b.begin(); it != b.end(); ++it) {
             Ctx cx{path, it.key()};
@@ -519,7 +536,8 @@ void Library::loadFile(const std::string& path) {
                 cx.onlyKeys(r, {"width", "height", "transparent", "fill", "shape"}, "bitmaps." + it.key() + ".");
                 int w = cx.integer(r, "width", "bitmaps." + it.key() + ".", 0, 1, 8192);
                 int h = cx.integer(r, "height", "bitmaps." + it.key() + ".", 0, 1, 8192);
-                if (w == 0 || h == 0) cx.fail("bitmaps." + it.key() + ".width", "a drawn bitmap needs width and height");
+                if (w == 0 || h == 0)
+                    cx.fail("bitmaps." + it.key() + ".width", "a drawn bitmap needs width and height");
                 bool transparent = cx.boolean(r, "transparent", "", true);
                 uint32_t fill = transparent ? 0x00000000u : 0xFFFFFFFFu;
                 if (r.contains("fill")) {
@@ -586,7 +604,8 @@ bool Library::has(const std::string& name) const {
 std::shared_ptr<DisplayObject> Library::build(const std::shared_ptr<const SymbolDef>& def) {
     auto& im = impl();
     if (im.building.count(def->name)) {
-        log::write(LogLevel::Error, "Library", "create() @ " + def->file + ": symbol \"" + def->name + "\" is placed inside itself");
+        log::write(LogLevel::Error, "Library",
+                   "create() @ " + def->file + ": symbol \"" + def->name + "\" is placed inside itself");
         return nullptr;
     }
     im.building.insert(def->name);
@@ -600,8 +619,8 @@ std::shared_ptr<DisplayObject> Library::build(const std::shared_ptr<const Symbol
     auto f = im.classes.find(cls);
     if (f == im.classes.end() && !def->linkage.empty())
         log::write(LogLevel::Warning, "Library",
-                   "create() @ " + def->file + ": symbol \"" + def->name + "\": field \"class\": no C++ class \"" + def->linkage +
-                       "\" is registered; made as a plain clip");
+                   "create() @ " + def->file + ": symbol \"" + def->name + "\": field \"class\": no C++ class \"" +
+                       def->linkage + "\" is registered; made as a plain clip");
     if (f == im.classes.end() && def->base == "Sprite") {
         auto sp = std::make_shared<Sprite>();
         for (size_t i = 0; i < def->children.size(); ++i) {
@@ -651,7 +670,8 @@ std::shared_ptr<DisplayObject> Library::create(const std::string& name) {
 
 std::shared_ptr<DisplayObject> Library::createChild(const ChildDef& c, const SymbolDef& owner, size_t index) {
     auto where = [&](const char* field) {
-        return owner.file + ": symbol \"" + owner.name + "\": field \"children[" + std::to_string(index) + "]." + field + "\"";
+        return owner.file + ": symbol \"" + owner.name + "\": field \"children[" + std::to_string(index) + "]." +
+               field + "\"";
     };
     const json* recipe = static_cast<const json*>(c.recipe.get());
     if (c.kind == "symbol") {
@@ -666,7 +686,8 @@ std::shared_ptr<DisplayObject> Library::createChild(const ChildDef& c, const Sym
             }
             return mc;
         }
-        log::write(LogLevel::Warning, "Library", "create() @ " + where("symbol") + ": unknown class name \"" + c.symbol + "\"");
+        log::write(LogLevel::Warning, "Library",
+                   "create() @ " + where("symbol") + ": unknown class name \"" + c.symbol + "\"");
         return nullptr;
     }
     if (c.kind == "shape") {
@@ -677,7 +698,9 @@ std::shared_ptr<DisplayObject> Library::createChild(const ChildDef& c, const Sym
     if (c.kind == "text") return makeText(recipe ? *recipe : json::object());
     if (c.kind == "bitmap") {
         auto data = bitmapData(c.symbol);
-        if (!data) log::write(LogLevel::Warning, "Library", "create() @ " + where("symbol") + ": unknown bitmap \"" + c.symbol + "\"");
+        if (!data)
+            log::write(LogLevel::Warning, "Library",
+                       "create() @ " + where("symbol") + ": unknown bitmap \"" + c.symbol + "\"");
         bool smooth = recipe && recipe->value("smoothing", false);
         return std::make_shared<Bitmap>(data, smooth);
     }
@@ -696,7 +719,8 @@ std::vector<std::string> Library::check() {
             if (c.kind == "bitmap") ok = im->bitmaps.count(c.symbol) != 0;
             if (!ok)
                 problems.push_back(def->file + ": symbol \"" + name + "\": field \"children[" + std::to_string(i) +
-                                   "].symbol\": unknown " + (c.kind == "bitmap" ? "bitmap" : "class name") + " \"" + c.symbol + "\"");
+                                   "].symbol\": unknown " + (c.kind == "bitmap" ? "bitmap" : "class name") + " \"" +
+                                   c.symbol + "\"");
         }
     }
     return problems;
@@ -740,7 +764,8 @@ std::shared_ptr<BitmapData> Library::bitmapData(const std::string& name) {
     if (!e.master) {
         e.master = e.gen ? e.gen() : BitmapData::loadPNG(e.png);
         if (!e.master) {
-            log::write(LogLevel::Error, "Library", "bitmapData() @ \"" + name + "\": cannot load " + (e.png.empty() ? "its generator" : e.png));
+            log::write(LogLevel::Error, "Library",
+                       "bitmapData() @ \"" + name + "\": cannot load " + (e.png.empty() ? "its generator" : e.png));
             return nullptr;
         }
     }

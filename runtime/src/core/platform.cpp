@@ -30,7 +30,6 @@ std::optional<std::string> readWhole(const std::string& path) {
     return ss.str();
 }
 
-
 json parseJsonFile(const std::string& path, const char* what) {
     auto text = readWhole(path);
     if (!text) throw std::runtime_error(std::string(what) + " " + path + ": cannot be read");
@@ -40,8 +39,8 @@ json parseJsonFile(const std::string& path, const char* what) {
         std::string msg = e.what();
         auto p = msg.find("parse error");
         if (p != std::string::npos) msg = msg.substr(p);
-        throw std::runtime_error(std::string(what) + " " + path + ": malformed at " + detail::textPlace(*text, e.byte) + ": " +
-                                 msg);
+        throw std::runtime_error(std::string(what) + " " + path + ": malformed at " + detail::textPlace(*text, e.byte) +
+                                 ": " + msg);
     }
 }
 
@@ -95,9 +94,7 @@ int64_t Settings::getInt(const std::string& key, int64_t def) const {
             return static_cast<int64_t>(d);
         }
         return v;
-    } catch (...) {
-        return def;
-    }
+    } catch (...) { return def; }
 }
 double Settings::getDouble(const std::string& key, double def) const {
     auto it = values_.find(key);
@@ -106,9 +103,7 @@ double Settings::getDouble(const std::string& key, double def) const {
         size_t used = 0;
         double v = std::stod(it->second, &used);
         return used == it->second.size() ? v : def;
-    } catch (...) {
-        return def;
-    }
+    } catch (...) { return def; }
 }
 bool Settings::getBool(const std::string& key, bool def) const {
     auto it = values_.find(key);
@@ -327,12 +322,18 @@ void setCapture(bool on) { ls().capture = on; }
 const std::vector<std::string>& captured() { return ls().lines; }
 void clearCaptured() { ls().lines.clear(); }
 bool parseLevel(const std::string& s, LogLevel& out) {
-    if (s == "debug") out = LogLevel::Debug;
-    else if (s == "info") out = LogLevel::Info;
-    else if (s == "warning") out = LogLevel::Warning;
-    else if (s == "error") out = LogLevel::Error;
-    else if (s == "off") out = LogLevel::Off;
-    else return false;
+    if (s == "debug")
+        out = LogLevel::Debug;
+    else if (s == "info")
+        out = LogLevel::Info;
+    else if (s == "warning")
+        out = LogLevel::Warning;
+    else if (s == "error")
+        out = LogLevel::Error;
+    else if (s == "off")
+        out = LogLevel::Off;
+    else
+        return false;
     return true;
 }
 }  // namespace log

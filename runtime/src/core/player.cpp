@@ -25,10 +25,8 @@ Matrix Stage::stageToDevice() const {
     double sw = stageWidth > 0 ? stageWidth : 1, sh = stageHeight > 0 ? stageHeight : 1;
     double fw = fullScreenWidth, fh = fullScreenHeight;
     switch (scaleMode) {
-        case StageScaleMode::NoScale:
-            return Matrix::translate((fw - sw) / 2, (fh - sh) / 2);
-        case StageScaleMode::ExactFit:
-            return Matrix::scale(fw / sw, fh / sh);
+        case StageScaleMode::NoScale: return Matrix::translate((fw - sw) / 2, (fh - sh) / 2);
+        case StageScaleMode::ExactFit: return Matrix::scale(fw / sw, fh / sh);
         case StageScaleMode::NoBorder: {
             double s = std::max(fw / sw, fh / sh);
             return {s, 0, 0, s, (fw - sw * s) / 2, (fh - sh * s) / 2};
@@ -161,7 +159,8 @@ struct InputRouter {
         if (!log::enabled(LogLevel::Debug)) return;
         std::string who = t->name.empty() ? "(unnamed)" : t->name;
         log::write(LogLevel::Debug, "Player",
-                   std::string("input() @ ") + what + " " + std::to_string(int(sp.x)) + "," + std::to_string(int(sp.y)) + " -> " + who);
+                   std::string("input() @ ") + what + " " + std::to_string(int(sp.x)) + "," +
+                       std::to_string(int(sp.y)) + " -> " + who);
     }
 
     DisplayObject* targetAt(Point sp) {
@@ -288,18 +287,10 @@ struct InputRouter {
                 }
                 break;
             }
-            case InputEvent::PointerLeave:
-                leave({mouseX, mouseY});
-                break;
-            case InputEvent::KeyDown:
-                key(in, true);
-                break;
-            case InputEvent::KeyUp:
-                key(in, false);
-                break;
-            case InputEvent::Text:
-                text(in);
-                break;
+            case InputEvent::PointerLeave: leave({mouseX, mouseY}); break;
+            case InputEvent::KeyDown: key(in, true); break;
+            case InputEvent::KeyUp: key(in, false); break;
+            case InputEvent::Text: text(in); break;
             case InputEvent::Activate:
                 if (im.deactivated) {
                     im.deactivated = false;
@@ -314,9 +305,7 @@ struct InputRouter {
                     st.dispatchEvent(e);
                 }
                 break;
-            case InputEvent::Close:
-                p.closeApp(0);
-                break;
+            case InputEvent::Close: p.closeApp(0); break;
         }
     }
 };

@@ -32,10 +32,10 @@ int64_t getTimer() { return floorMs(cs().current); }
 int64_t nowMs() {
     auto& c = cs();
     if (c.wallStart < 0) {
-        c.wallStart = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::system_clock::now().time_since_epoch())
-                          .count() -
-                      getTimer();
+        c.wallStart =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count() -
+            getTimer();
     }
     if (!c.isVirtual) {
         // The wall clock follows the real time in a window, not the sampled frame time.

@@ -115,8 +115,10 @@ std::string sanitizeUtf8(const std::vector<uint8_t>& b) {
         }
         bool ok = i + len <= b.size();
         for (size_t k = 1; ok && k < len; ++k) {
-            if ((b[i + k] & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (b[i + k] & 0x3F);
+            if ((b[i + k] & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (b[i + k] & 0x3F);
         }
         if (ok) {
             static const uint32_t minCp[5] = {0, 0, 0x80, 0x800, 0x10000};
@@ -258,8 +260,10 @@ void deliverLater(std::optional<T> result, std::function<void(bool ok, T value)>
     auto r = std::make_shared<std::optional<T>>(std::move(result));
     Player::instance().post([r, done = std::move(done)] {
         if (!done) return;
-        if (*r) done(true, std::move(**r));
-        else done(false, {});
+        if (*r)
+            done(true, std::move(**r));
+        else
+            done(false, {});
     });
 }
 }  // namespace

@@ -67,10 +67,8 @@ bool isSecurityError(CURLcode c) {
         case CURLE_USE_SSL_FAILED:
         case CURLE_SSL_ENGINE_NOTFOUND:
         case CURLE_SSL_ENGINE_SETFAILED:
-        case CURLE_SSL_ENGINE_INITFAILED:
-            return true;
-        default:
-            return false;
+        case CURLE_SSL_ENGINE_INITFAILED: return true;
+        default: return false;
     }
 }
 
@@ -192,8 +190,10 @@ void HttpRequest::get(const std::string& url, const Params& params) {
     close();
     std::string full = url;
     if (!params.empty()) {
-        if (url.find('?') == std::string::npos) full += '?';
-        else if (full.back() != '?' && full.back() != '&') full += '&';
+        if (url.find('?') == std::string::npos)
+            full += '?';
+        else if (full.back() != '?' && full.back() != '&')
+            full += '&';
         full += http::buildQuery(params);
     }
     logLine(LogLevel::Debug, "get", withoutQuery(full));
@@ -246,8 +246,9 @@ void poll() {
     std::vector<Done> done;
     for (auto& [impl, gen] : st->failedStarts) {
         if (impl->generation != gen) continue;
-        Done d{impl, ++impl->generation, CURLE_FAILED_INIT, 0, impl->url, {}, false, impl->limit,
-               "the transfer could not be started"};
+        Done d{impl,  ++impl->generation, CURLE_FAILED_INIT,
+               0,     impl->url,          {},
+               false, impl->limit,        "the transfer could not be started"};
         done.push_back(std::move(d));
     }
     st->failedStarts.clear();
@@ -292,9 +293,12 @@ void poll() {
             if (auto f = owner->onSecurityError) f(d.error);
         } else {
             std::string message;
-            if (d.code == CURLE_OK) message = "HTTP status " + std::to_string(d.status);
-            else if (d.tooBig) message = "reply larger than " + std::to_string(d.limit) + " bytes";
-            else message = d.error;
+            if (d.code == CURLE_OK)
+                message = "HTTP status " + std::to_string(d.status);
+            else if (d.tooBig)
+                message = "reply larger than " + std::to_string(d.limit) + " bytes";
+            else
+                message = d.error;
             logLine(LogLevel::Warning, "ioError", withoutQuery(d.url) + ": " + message);
             if (auto f = owner->onIoError) f(message);
         }

@@ -59,8 +59,10 @@ std::vector<std::pair<std::string, std::string>> parsePairs(const std::string& b
         std::string piece = body.substr(start, end - start);
         if (!piece.empty()) {
             size_t eq = piece.find('=');
-            if (eq == std::string::npos) out.emplace_back(decode(piece), "");
-            else out.emplace_back(decode(piece.substr(0, eq)), decode(piece.substr(eq + 1)));
+            if (eq == std::string::npos)
+                out.emplace_back(decode(piece), "");
+            else
+                out.emplace_back(decode(piece.substr(0, eq)), decode(piece.substr(eq + 1)));
         }
         start = end + 1;
     }

@@ -128,7 +128,7 @@ std::shared_ptr<BitmapData> surfaceToBitmap(SDL_Surface* s) {
 }
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     explicit HeadlessBackend(const Options& o) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!surface_) throw std::runtime_error(std::string("headless backend: surface: ") + SDL_GetError());
@@ -162,14 +162,14 @@ public:
     int width() const override { return surface_->w; }
     int height() const override { return surface_->h; }
 
-private:
+  private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool rendered_ = false;
 };
 
 class WindowBackend : public Backend {
-public:
+  public:
     explicit WindowBackend(const Options& o) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw std::runtime_error(std::string("window backend: SDL video: ") + SDL_GetError());
@@ -189,8 +189,9 @@ public:
         }
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!renderer_) {
-            log::write(LogLevel::Info, "Backend", "create() @ no accelerated renderer (" + std::string(SDL_GetError()) +
-                                                      "), using the software renderer");
+            log::write(LogLevel::Info, "Backend",
+                       "create() @ no accelerated renderer (" + std::string(SDL_GetError()) +
+                           "), using the software renderer");
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
         if (!renderer_) {
@@ -230,7 +231,8 @@ public:
         drawStage(renderer_, *stage, double(outW_) / std::max(1, stage->fullScreenWidth));
         auto bd = std::make_shared<BitmapData>(outW_, outH_, false, 0xFF000000u);
         auto& px = bd->pixels();
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), outW_ * 4) != 0) return nullptr;
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), outW_ * 4) != 0)
+            return nullptr;
         for (auto& p : px) p |= 0xFF000000u;
         return bd;
     }
@@ -239,7 +241,7 @@ public:
     int width() const override { return outW_; }
     int height() const override { return outH_; }
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     int outW_ = 0, outH_ = 0;
@@ -250,7 +252,8 @@ private:
 
 std::unique_ptr<Backend> Backend::create(const Options& o) {
     if (o.width <= 0 || o.height <= 0 || o.width > 16384 || o.height > 16384)
-        throw std::runtime_error("backend: invalid surface size " + std::to_string(o.width) + "x" + std::to_string(o.height));
+        throw std::runtime_error("backend: invalid surface size " + std::to_string(o.width) + "x" +
+                                 std::to_string(o.height));
     // Text needs its faces: a missing font stops the start with the font and its setting named, not a frame later.
     fonts::checkAvailable();
     if (o.headless) return std::make_unique<HeadlessBackend>(o);

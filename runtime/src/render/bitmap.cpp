@@ -162,9 +162,7 @@ int loadBitmapManifest(const std::string& path) {
     nlohmann::json j;
     try {
         in >> j;
-    } catch (const std::exception& e) {
-        throw std::runtime_error(path + ": malformed bitmap manifest: " + e.what());
-    }
+    } catch (const std::exception& e) { throw std::runtime_error(path + ": malformed bitmap manifest: " + e.what()); }
     if (!j.is_object() || !j.contains("bitmaps") || !j["bitmaps"].is_object())
         throw std::runtime_error(path + ": field \"bitmaps\" must be an object of class name to PNG path");
     std::filesystem::path dir = std::filesystem::path(path).parent_path();

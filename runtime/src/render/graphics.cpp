@@ -11,8 +11,8 @@
 
 namespace rt {
 
-using detail::IRect;
 using detail::EdgeMode;
+using detail::IRect;
 using detail::PColor;
 
 namespace {
@@ -500,9 +500,8 @@ DeviceImage rasterizeGraphics(const Graphics& gr, const Matrix& m, const IRect& 
                     PColor src = color;
                     if (p.kind == Paint::Gradient) {
                         Point q = toPaint.apply(x + 0.5, y + 0.5);
-                        double t = p.gtype == GradientType::Linear
-                                       ? (q.x + kGradientHalf) / (2 * kGradientHalf)
-                                       : std::sqrt(q.x * q.x + q.y * q.y) / kGradientHalf;
+                        double t = p.gtype == GradientType::Linear ? (q.x + kGradientHalf) / (2 * kGradientHalf)
+                                                                   : std::sqrt(q.x * q.x + q.y * q.y) / kGradientHalf;
                         src = lut[size_t(std::clamp(std::lround(t * 255), 0L, 255L))];
                     } else if (p.kind == Paint::BitmapFill) {
                         Point q = toPaint.apply(x + 0.5, y + 0.5);

@@ -194,8 +194,8 @@ PColor sample(const ConstPixelView& img, double x, double y, bool smooth, EdgeMo
     return mix(mix(c00, c10, tx), mix(c01, c11, tx), ty);
 }
 
-void composite(const PixelView& dst, const IRect& clip, const ConstPixelView& img, const Matrix& srcToDst,
-               bool smooth, const ColorTransform& ct) {
+void composite(const PixelView& dst, const IRect& clip, const ConstPixelView& img, const Matrix& srcToDst, bool smooth,
+               const ColorTransform& ct) {
     if (img.w <= 0 || img.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
     IRect area = coverRect(srcToDst.applyRect({0, 0, double(img.w), double(img.h)}))
                      .intersect(clip)

@@ -42,7 +42,7 @@ struct ConstPixelView {
 
 // Polygon coverage. Polygons are closed implicitly; coordinates are device pixels.
 class Rasterizer {
-public:
+  public:
     void addPolygon(const std::vector<Point>& pts);
     void addPolygon(const Point* pts, size_t n);
     void clear() { edges_.clear(); }
@@ -54,7 +54,7 @@ public:
     using RowFn = std::function<void(int y, int x0, int x1, const float* cov)>;
     void sweep(const IRect& clip, bool evenOdd, const RowFn& row) const;
 
-private:
+  private:
     struct Edge {
         double x0, y0, x1, y1;  // y0 < y1
         int dir;
@@ -85,8 +85,8 @@ PColor sample(const ConstPixelView& img, double x, double y, bool smooth, EdgeMo
 // Draws img into dst through srcToDst (image pixel space -> dst pixel space), clipped to clip, with a colour
 // transform (alpha included in alphaMultiplier). Pixels whose centre maps inside the image are drawn; smoothing
 // blends neighbours and clamps at the image's edges.
-void composite(const PixelView& dst, const IRect& clip, const ConstPixelView& img, const Matrix& srcToDst,
-               bool smooth, const ColorTransform& ct);
+void composite(const PixelView& dst, const IRect& clip, const ConstPixelView& img, const Matrix& srcToDst, bool smooth,
+               const ColorTransform& ct);
 
 // A device-space image: pixels cover [x, x+w) x [y, y+h) of the target.
 struct DeviceImage {

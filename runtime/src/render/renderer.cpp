@@ -96,8 +96,7 @@ TextureSet& setOf(std::shared_ptr<void>& slot) {
     return *static_cast<TextureSet*>(slot.get());
 }
 
-bool upload(Device& dev, Tex& tex, const uint32_t* px, int w, int h, int stride, uint64_t version,
-            bool force = false) {
+bool upload(Device& dev, Tex& tex, const uint32_t* px, int w, int h, int stride, uint64_t version, bool force = false) {
     if (!force && tex.t && tex.w == w && tex.h == h && tex.version == version) return true;
     if (!tex.t || tex.w != w || tex.h != h) {
         if (tex.t) SDL_DestroyTexture(tex.t);
@@ -105,8 +104,9 @@ bool upload(Device& dev, Tex& tex, const uint32_t* px, int w, int h, int stride,
         tex.t = SDL_CreateTexture(dev.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!tex.t) {
             if (!dev.warnedTexture)
-                log::write(LogLevel::Error, "render", "upload() @ texture " + std::to_string(w) + "x" +
-                                                         std::to_string(h) + " failed: " + SDL_GetError());
+                log::write(
+                    LogLevel::Error, "render",
+                    "upload() @ texture " + std::to_string(w) + "x" + std::to_string(h) + " failed: " + SDL_GetError());
             dev.warnedTexture = true;
             return false;
         }
@@ -202,16 +202,16 @@ void drawImage(RenderContext& rc, const ImageSource& img, const Matrix& imageToD
             set.sheared = {area.x0, area.y0, area.width(), area.height(), {}};
             set.sheared.px.assign(size_t(area.width()) * area.height(), 0);
             composite({set.sheared.px.data(), area.width(), area.height(), area.width()},
-                      {0, 0, area.width(), area.height()}, img.view,
-                      Matrix::translate(-area.x0, -area.y0) * m, smooth, {});
+                      {0, 0, area.width(), area.height()}, img.view, Matrix::translate(-area.x0, -area.y0) * m, smooth,
+                      {});
             set.shearVersion = img.version;
             set.shearArea = area;
             set.shearKey = k;
             set.shearSmooth = smooth;
             set.shearedVersion = nextVersion();
         }
-        ImageSource s{{set.sheared.px.data(), set.sheared.w, set.sheared.h, set.sheared.w}, set.shearedVersion,
-                      &set.shearedSlot};
+        ImageSource s{
+            {set.sheared.px.data(), set.sheared.w, set.sheared.h, set.sheared.w}, set.shearedVersion, &set.shearedSlot};
         drawImage(rc, s, Matrix::translate(area.x0, area.y0), false, false);
         return;
     }
@@ -237,7 +237,8 @@ void drawImage(RenderContext& rc, const ImageSource& img, const Matrix& imageToD
                 std::vector<uint32_t> sil(size_t(img.view.w) * img.view.h);
                 for (int y = 0; y < img.view.h; ++y) {
                     const uint32_t* row = img.view.row(y);
-                    for (int x = 0; x < img.view.w; ++x) sil[size_t(y) * img.view.w + x] = (row[x] & 0xFF000000u) | 0xFFFFFFu;
+                    for (int x = 0; x < img.view.w; ++x)
+                        sil[size_t(y) * img.view.w + x] = (row[x] & 0xFF000000u) | 0xFFFFFFu;
                 }
                 if (!upload(*dev, dt.silhouette, sil.data(), img.view.w, img.view.h, img.view.w, img.version)) return;
                 SDL_SetTextureBlendMode(dt.silhouette.t, SDL_BLENDMODE_ADD);
@@ -325,8 +326,10 @@ struct Walker {
                 rc.clip = nc;
                 rc.hasClip = true;
                 clipChanged = true;
-                if (nc.isEmpty()) draw = false;
-                else applyClip();
+                if (nc.isEmpty())
+                    draw = false;
+                else
+                    applyClip();
             }
         }
         if (draw) node(c);

@@ -31,10 +31,14 @@ std::vector<uint32_t> decodeUtf8(const std::string& s) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         uint32_t cp;
         int n;
-        if (c < 0x80) cp = c, n = 1;
-        else if ((c & 0xE0) == 0xC0) cp = c & 0x1F, n = 2;
-        else if ((c & 0xF0) == 0xE0) cp = c & 0x0F, n = 3;
-        else if ((c & 0xF8) == 0xF0) cp = c & 0x07, n = 4;
+        if (c < 0x80)
+            cp = c, n = 1;
+        else if ((c & 0xE0) == 0xC0)
+            cp = c & 0x1F, n = 2;
+        else if ((c & 0xF0) == 0xE0)
+            cp = c & 0x0F, n = 3;
+        else if ((c & 0xF8) == 0xF0)
+            cp = c & 0x07, n = 4;
         else {
             out.push_back(0xFFFD);
             ++i;
@@ -62,8 +66,10 @@ std::vector<uint32_t> decodeUtf8(const std::string& s) {
 }
 
 void appendUtf8(std::string& s, uint32_t cp) {
-    if (cp < 0x80) s += char(cp);
-    else if (cp < 0x800) s += char(0xC0 | (cp >> 6)), s += char(0x80 | (cp & 0x3F));
+    if (cp < 0x80)
+        s += char(cp);
+    else if (cp < 0x800)
+        s += char(0xC0 | (cp >> 6)), s += char(0x80 | (cp & 0x3F));
     else if (cp < 0x10000)
         s += char(0xE0 | (cp >> 12)), s += char(0x80 | ((cp >> 6) & 0x3F)), s += char(0x80 | (cp & 0x3F));
     else
@@ -108,10 +114,16 @@ struct FaceInfo {
     std::array<const char*, 2> paths;
 };
 
-const FaceInfo kGothic{"gothic", "font.gothic", "IPAGothic", "fonts-ipafont-gothic",
-                       {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
-                        "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf"}};
-const FaceInfo kMaru{"maru", "font.maru", "MotoyaLMaru", "fonts-motoya-l-maruberi",
+const FaceInfo kGothic{
+    "gothic",
+    "font.gothic",
+    "IPAGothic",
+    "fonts-ipafont-gothic",
+    {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf"}};
+const FaceInfo kMaru{"maru",
+                     "font.maru",
+                     "MotoyaLMaru",
+                     "fonts-motoya-l-maruberi",
                      {"/usr/share/fonts/truetype/motoya-l-maruberi/MTLmr3m.ttf", nullptr}};
 
 struct Registry {
@@ -129,10 +141,10 @@ Registry& registry() {
 
 std::string canonical(const std::string& face) {
     std::string f = lower(face);
-    static const std::set<std::string> gothic{"gothic", "ipagothic", "ipa gothic", "ipaゴシック", "_ゴシック",
-                                              "_sans", "_typewriter", "device", ""};
-    static const std::set<std::string> maru{"maru", "maruberi", "motoyalmaru", "motoya l maruberi",
-                                            "モトヤlマルベリ3等幅", "_maru"};
+    static const std::set<std::string> gothic{
+        "gothic", "ipagothic", "ipa gothic", "ipaゴシック", "_ゴシック", "_sans", "_typewriter", "device", ""};
+    static const std::set<std::string> maru{
+        "maru", "maruberi", "motoyalmaru", "motoya l maruberi", "モトヤlマルベリ3等幅", "_maru"};
     if (gothic.count(f)) return "gothic";
     if (maru.count(f)) return "maru";
     return f;
@@ -179,11 +191,11 @@ std::string lookup(const std::string& key) {
 }
 
 [[noreturn]] void missing(const FaceInfo& fi, const std::string& path) {
-    std::string what = path.empty()                    ? "was not found"
+    std::string what = path.empty()                     ? "was not found"
                        : !std::filesystem::exists(path) ? "file \"" + path + "\" does not exist"
                                                         : "file \"" + path + "\" cannot be opened";
-    throw std::runtime_error(std::string("font: the ") + fi.key + " face (" + fi.family + ") " + what +
-                             "; install " + fi.package + " or set \"" + fi.setting + "\" to the font file");
+    throw std::runtime_error(std::string("font: the ") + fi.key + " face (" + fi.family + ") " + what + "; install " +
+                             fi.package + " or set \"" + fi.setting + "\" to the font file");
 }
 
 // The file to draw a face with: unknown faces fall back to the gothic face (one log line per face).
@@ -244,7 +256,8 @@ static Cache& cache() {
 
 // The font of a face at a pixel size, optionally at a render scale (dpi = 72 * scale).
 TTF_Font* font(const std::string& face, double size, bool bold, double scale = 1) {
-    if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("font: TTF_Init failed: ") + TTF_GetError());
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        throw std::runtime_error(std::string("font: TTF_Init failed: ") + TTF_GetError());
     std::string path = fileFor(face);
     int px = std::max(1, int(std::lround(size)));
     int dpi = std::max(1, int(std::lround(72 * scale)));
@@ -283,8 +296,9 @@ const Glyph& glyph(TTF_Font* f, uint32_t cp) {
     TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &a);
     SDL_Surface* s = TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
     if (s) {
-        SDL_Surface* c = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s
-                                                                      : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Surface* c = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                             ? s
+                             : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         if (c) {
             out.w = c->w;
             out.h = c->h;
@@ -350,16 +364,22 @@ Fmt fmtOf(const TextFormat& f) {
 Fmt fmtOf(const TextRun& r) { return {r.font, r.size, r.color, r.bold, r.letterSpacing}; }
 
 bool parseColor(std::string v, uint32_t& out) {
-    if (!v.empty() && v[0] == '#') v = v.substr(1);
-    else if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X')) v = v.substr(2);
+    if (!v.empty() && v[0] == '#')
+        v = v.substr(1);
+    else if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X'))
+        v = v.substr(2);
     if (v.empty() || v.size() > 6) return false;
     uint32_t c = 0;
     for (char ch : v) {
         int d;
-        if (ch >= '0' && ch <= '9') d = ch - '0';
-        else if (ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
-        else if (ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
-        else return false;
+        if (ch >= '0' && ch <= '9')
+            d = ch - '0';
+        else if (ch >= 'a' && ch <= 'f')
+            d = ch - 'a' + 10;
+        else if (ch >= 'A' && ch <= 'F')
+            d = ch - 'A' + 10;
+        else
+            return false;
         c = c * 16 + uint32_t(d);
     }
     out = c;
@@ -416,7 +436,9 @@ size_t parseTag(const std::string& html, size_t i, Tag& tag) {
             continue;
         }
         size_t a0 = j;
-        while (j < html.size() && html[j] != '=' && html[j] != '>' && !std::isspace(static_cast<unsigned char>(html[j]))) ++j;
+        while (j < html.size() && html[j] != '=' && html[j] != '>' &&
+               !std::isspace(static_cast<unsigned char>(html[j])))
+            ++j;
         std::string an;
         for (size_t k = a0; k < j; ++k) an += char(std::toupper(static_cast<unsigned char>(html[k])));
         while (j < html.size() && std::isspace(static_cast<unsigned char>(html[j]))) ++j;
@@ -447,7 +469,7 @@ size_t parseEntity(const std::string& html, size_t i, std::string& out) {
     size_t semi = html.find(';', i + 1);
     if (semi != std::string::npos && semi - i <= 10) {
         std::string name = html.substr(i + 1, semi - i - 1);
-        static const std::map<std::string, uint32_t> named{{"lt", '<'},   {"gt", '>'},   {"amp", '&'},
+        static const std::map<std::string, uint32_t> named{{"lt", '<'},   {"gt", '>'},    {"amp", '&'},
                                                            {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0}};
         std::string ln = lower(name);
         if (auto it = named.find(ln); it != named.end()) {
@@ -456,7 +478,8 @@ size_t parseEntity(const std::string& html, size_t i, std::string& out) {
         }
         if (ln.size() > 1 && ln[0] == '#') {
             char* end = nullptr;
-            unsigned long v = ln[1] == 'x' ? std::strtoul(ln.c_str() + 2, &end, 16) : std::strtoul(ln.c_str() + 1, &end, 10);
+            unsigned long v =
+                ln[1] == 'x' ? std::strtoul(ln.c_str() + 2, &end, 16) : std::strtoul(ln.c_str() + 1, &end, 10);
             if (end && *end == 0 && v > 0 && v < 0x110000 && !(v >= 0xD800 && v < 0xE000)) {
                 appendUtf8(out, uint32_t(v));
                 return semi + 1;
@@ -469,10 +492,14 @@ size_t parseEntity(const std::string& html, size_t i, std::string& out) {
 
 void escapeInto(std::string& out, const std::string& t) {
     for (char c : t) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
     }
 }
 
@@ -490,7 +517,8 @@ struct Builder {
 
     void add(const std::string& s, const Fmt& f) {
         if (s.empty()) return;
-        if (runs.empty() || !(fmtOf(runs.back()) == f)) runs.push_back({"", f.font, f.size, f.color, f.bold, f.letterSpacing});
+        if (runs.empty() || !(fmtOf(runs.back()) == f))
+            runs.push_back({"", f.font, f.size, f.color, f.bold, f.letterSpacing});
         runs.back().text += s;
     }
     void text(const std::string& s, const Fmt& f) {
@@ -550,7 +578,8 @@ bool wordChar(uint32_t cp) {
 // never end one.
 bool noLineStart(uint32_t cp) {
     static const std::u32string chars =
-        U"、。，．,.)）」』］｝〕〉》】〙〗!！?？:：;；・…‥ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々ゝゞヽヾ〜～";
+        U"、。，．,.)）」』］｝〕〉》】〙〗!！?？:：;"
+        U"；・…‥ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々ゝゞヽヾ〜～";
     return chars.find(static_cast<char32_t>(cp)) != std::u32string::npos;
 }
 bool noLineEnd(uint32_t cp) {
@@ -560,9 +589,7 @@ bool noLineEnd(uint32_t cp) {
 
 }  // namespace
 
-void TextField::changed() {
-    version_ = detail::nextVersion();
-}
+void TextField::changed() { version_ = detail::nextVersion(); }
 
 void TextField::relayout() const {
     const double wrapW = std::max(0.0, boxW_ - 2 * kGutter);
@@ -609,7 +636,8 @@ void TextField::relayout() const {
     double y = 0;
     for (size_t p = 0; p < paras.size(); ++p) {
         const auto& chars = paras[p];
-        TextAlign align = p < paragraphAligns_.size() ? paragraphAligns_[p] : defaultFormat_.align.value_or(TextAlign::Left);
+        TextAlign align =
+            p < paragraphAligns_.size() ? paragraphAligns_[p] : defaultFormat_.align.value_or(TextAlign::Left);
         // Glyph advances.
         std::vector<Layout::G> gs;
         gs.reserve(chars.size());
@@ -660,7 +688,9 @@ void TextField::relayout() const {
             // Line height from the largest run on it; an empty line takes the format of its break.
             std::vector<int> lineRuns;
             for (const auto& g : line.glyphs) lineRuns.push_back(g.run);
-            if (lineRuns.empty()) lineRuns.push_back(paraBreakRun[p] >= 0 ? paraBreakRun[p] : (runs_.empty() ? -1 : int(runs_.size()) - 1));
+            if (lineRuns.empty())
+                lineRuns.push_back(paraBreakRun[p] >= 0 ? paraBreakRun[p]
+                                                        : (runs_.empty() ? -1 : int(runs_.size()) - 1));
             for (int r : lineRuns) {
                 TTF_Font* f = fontOfRun(r);
                 line.ascent = std::max(line.ascent, double(TTF_FontAscent(f)));
@@ -700,8 +730,10 @@ void TextField::relayout() const {
     const double avail = std::max(0.0, boxW_ - 2 * kGutter);
     for (auto& line : L->lines) {
         line.x = 0;
-        if (line.align == TextAlign::Center) line.x = std::round((avail - line.width) / 2);
-        else if (line.align == TextAlign::Right) line.x = std::round(avail - line.width);
+        if (line.align == TextAlign::Center)
+            line.x = std::round((avail - line.width) / 2);
+        else if (line.align == TextAlign::Right)
+            line.x = std::round(avail - line.width);
     }
 }
 
@@ -735,7 +767,8 @@ void TextField::appendText(const std::string& t) {
     std::string n = normaliseBreaks(t);
     if (n.empty()) return;
     Fmt f = fmtOf(defaultFormat_);
-    if (runs_.empty() || !(fmtOf(runs_.back()) == f)) runs_.push_back({"", f.font, f.size, f.color, f.bold, f.letterSpacing});
+    if (runs_.empty() || !(fmtOf(runs_.back()) == f))
+        runs_.push_back({"", f.font, f.size, f.color, f.bold, f.letterSpacing});
     runs_.back().text += n;
     if (paragraphAligns_.empty()) paragraphAligns_.push_back(defaultFormat_.align.value_or(TextAlign::Left));
     for (char c : n)
@@ -766,7 +799,8 @@ std::string TextField::htmlText() const {
     bool paraOpen = false, fontOpen = false;
     Fmt cur = base;
     auto openPara = [&]() {
-        TextAlign a = para < paragraphAligns_.size() ? paragraphAligns_[para] : defaultFormat_.align.value_or(TextAlign::Left);
+        TextAlign a =
+            para < paragraphAligns_.size() ? paragraphAligns_[para] : defaultFormat_.align.value_or(TextAlign::Left);
         out += std::string("<P ALIGN=\"") + alignName(a) + "\">";
         paraOpen = true;
     };
@@ -848,11 +882,13 @@ void TextField::setHtmlText(const std::string& html) {
             } else if (n == "FONT") {
                 if (!tag.closing) {
                     stack.push_back(cur);
-                    if (auto it = tag.attrs.find("FACE"); it != tag.attrs.end() && !it->second.empty()) cur.font = it->second;
+                    if (auto it = tag.attrs.find("FACE"); it != tag.attrs.end() && !it->second.empty())
+                        cur.font = it->second;
                     if (auto it = tag.attrs.find("SIZE"); it != tag.attrs.end()) {
                         double v;
                         const std::string& s = it->second;
-                        if (parseNumber(s, v)) cur.size = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? cur.size + v : v;
+                        if (parseNumber(s, v))
+                            cur.size = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? cur.size + v : v;
                         cur.size = std::clamp(cur.size, 1.0, 400.0);
                     }
                     if (auto it = tag.attrs.find("COLOR"); it != tag.attrs.end()) {
@@ -868,8 +904,10 @@ void TextField::setHtmlText(const std::string& html) {
                     stack.pop_back();
                 }
             } else if (n == "B") {
-                if (!tag.closing) stack.push_back(cur), cur.bold = true;
-                else if (!stack.empty()) cur = stack.back(), stack.pop_back();
+                if (!tag.closing)
+                    stack.push_back(cur), cur.bold = true;
+                else if (!stack.empty())
+                    cur = stack.back(), stack.pop_back();
             }
             // Other tags (I, U, SPAN, TEXTFORMAT, ...) are accepted and ignored.
             continue;
@@ -914,8 +952,10 @@ void TextField::setTextFormat(const TextFormat& f) {
     // Merge runs that became equal.
     std::vector<TextRun> merged;
     for (TextRun& r : runs_) {
-        if (!merged.empty() && fmtOf(merged.back()) == fmtOf(r)) merged.back().text += r.text;
-        else merged.push_back(std::move(r));
+        if (!merged.empty() && fmtOf(merged.back()) == fmtOf(r))
+            merged.back().text += r.text;
+        else
+            merged.push_back(std::move(r));
     }
     runs_ = std::move(merged);
     changed();
@@ -1002,8 +1042,8 @@ void TextField::renderSelf(RenderContext& rc) const {
     if (W <= 0 || H <= 0 || int64_t(W) * H > int64_t(8192) * 8192) return;
     if (!raster_) raster_ = std::make_shared<TextRaster>();
     auto& tr = *static_cast<TextRaster*>(raster_.get());
-    uint64_t look = (uint64_t(border) << 56) | (uint64_t(background) << 57) |
-                    (uint64_t(borderColor & 0xFFFFFF) << 24) | (backgroundColor & 0xFFFFFF);
+    uint64_t look = (uint64_t(border) << 56) | (uint64_t(background) << 57) | (uint64_t(borderColor & 0xFFFFFF) << 24) |
+                    (backgroundColor & 0xFFFFFF);
     if (tr.layoutId != layout_->id || tr.scale != scale || tr.w != W || tr.h != H || tr.look != look) {
         tr.layoutId = layout_->id;
         tr.scale = scale;
