@@ -1,8 +1,7 @@
 #pragma once
-// Rendering of the display tree and the two backends (SDL window, headless offscreen surface).
+// Rendering of the display tree: the one drawing path of the backends (rt/backend.h) and of BitmapData::draw.
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "rt/geom.h"
 
@@ -11,8 +10,6 @@ struct SDL_Renderer;
 namespace rt {
 
 class DisplayObject;
-class Stage;
-class Player;
 class BitmapData;
 
 // State handed to renderSelf: transform to device pixels, colour transform, clip rectangle.
@@ -39,29 +36,5 @@ void renderTree(SDL_Renderer* r, const DisplayObject& root, const Matrix& base);
 void renderTreeSoftware(BitmapData& target, const DisplayObject& root, const Matrix& base, bool smoothing);
 // Must be called before SDL_DestroyRenderer on a renderer that renderTree drew with: forgets its textures.
 void releaseRenderer(SDL_Renderer* r);
-
-class Backend {
-  public:
-    struct Options {
-        bool headless = false;
-        int width = 640, height = 1120;  // device pixels of the drawing surface
-        std::string title = "cafe";
-    };
-    static std::unique_ptr<Backend> create(const Options& o);  // throws std::runtime_error with SDL's message
-    virtual ~Backend() = default;
-    // Moves window/OS events into the player's input queue; false when SDL is gone.
-    virtual void pollEvents(Player& p) = 0;
-    // Draws the stage and presents.
-    virtual void renderFrame(Stage& s) = 0;
-    // PNG of the last rendered frame.
-    virtual bool screenshot(const std::string& path) = 0;
-    virtual SDL_Renderer* sdlRenderer() = 0;
-    virtual bool isHeadless() const = 0;
-    // Pixels of the last rendered frame (ARGB), for tests and screenshots.
-    virtual std::shared_ptr<BitmapData> lastFrame() = 0;
-    // Window backends: size of the drawing surface in device pixels.
-    virtual int width() const = 0;
-    virtual int height() const = 0;
-};
 
 }  // namespace rt

@@ -14,10 +14,10 @@
 #include <thread>
 
 #include "rt/audio.h"
+#include "rt/backend.h"
 #include "rt/bitmap.h"
 #include "rt/library.h"
 #include "rt/platform.h"
-#include "rt/render.h"
 #include "rt/time.h"
 
 namespace rt {

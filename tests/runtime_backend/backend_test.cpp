@@ -1,13 +1,18 @@
 // Backends: the headless frame with its letterbox and screenshot, and window events mapped to player input.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <filesystem>
 
-#include "fixture.h"
+#include "rt/backend.h"
+#include "rt/bitmap.h"
+#include "rt/display.h"
 #include "rt/platform.h"
 #include "rt/stage.h"
 #include "rt/text.h"
 
 using namespace rt;
-using namespace rtest;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "rt/backend.h"
 #include "rt/bitmap.h"
 #include "rt/events.h"
 #include "rt/platform.h"

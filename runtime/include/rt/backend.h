@@ -1,0 +1,39 @@
+#pragma once
+// The backends that show the stage: an SDL window, or headless drawing into an offscreen surface. They turn
+// window events into player input and draw the stage through renderTree (rt/render.h).
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+
+namespace rt {
+
+class Stage;
+class Player;
+class BitmapData;
+
+class Backend {
+  public:
+    struct Options {
+        bool headless = false;
+        int width = 640, height = 1120;  // device pixels of the drawing surface
+        std::string title = "cafe";
+    };
+    static std::unique_ptr<Backend> create(const Options& o);  // throws std::runtime_error with SDL's message
+    virtual ~Backend() = default;
+    // Moves window/OS events into the player's input queue; false when SDL is gone.
+    virtual void pollEvents(Player& p) = 0;
+    // Draws the stage and presents.
+    virtual void renderFrame(Stage& s) = 0;
+    // PNG of the last rendered frame.
+    virtual bool screenshot(const std::string& path) = 0;
+    virtual SDL_Renderer* sdlRenderer() = 0;
+    virtual bool isHeadless() const = 0;
+    // Pixels of the last rendered frame (ARGB), for tests and screenshots.
+    virtual std::shared_ptr<BitmapData> lastFrame() = 0;
+    // Window backends: size of the drawing surface in device pixels.
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+};
+
+}  // namespace rt
