@@ -1,20 +1,11 @@
 #include "scene/StoreScene.h"
 
 #include "Main.h"
-#include "scene/SceneTeardown.h"
-#include "lib/McInBmpDisposer.h"
 #include "lib/Pro.h"
 #include "lib/SaveDataManager.h"
-#include "system/AdManager.h"
-#include "system/ButtonManager.h"
-#include "system/MyClickManager.h"
 #include "system/SceneFactory.h"
 
 namespace game {
-
-namespace {
-constexpr const char* LOOP = "StoreScene.play_loop";
-}
 
 SceneClassRef StoreScene::sceneClass() {
     static const SceneClass cls{
@@ -26,13 +17,8 @@ StoreScene::StoreScene() = default;
 
 void StoreScene::construct() {}
 
-void StoreScene::subscribeLoop() {
-    addEventListener(rt::Ev::ENTER_FRAME, LOOP, [this](rt::Event& e) { play_loop(e); });
-}
-void StoreScene::unsubscribeLoop() { removeEventListener(rt::Ev::ENTER_FRAME, LOOP); }
-
 void StoreScene::_start() {
-    subscribeLoop();
+    BaseScene::_start();
     // SaveDataManager: with the tutorial over, setHouchiOn(true) and setChudanFukkiOn(true) of the ad facade;
     // off when the prologue starts instead (café module).
     if (auto m = Main::getInstance()) m->obiAdd();  // the band lies above the café
@@ -46,32 +32,13 @@ void StoreScene::play_loop(rt::Event&) {
     if (m->pro) m->pro->playLoop();
 }
 
-void StoreScene::_remove() {
-    unsubscribeLoop();
-    releaseSceneInput(*this);
-}
-
-void StoreScene::_delete() { disposeSceneChildren(*this); }
-
-void StoreScene::_taiki() {
-    unsubscribeLoop();
-    standbySceneOutput();
-}
-
-void StoreScene::_fukki() { subscribeLoop(); }
-
 void StoreScene::_chudan() {
-    unsubscribeLoop();
+    BaseScene::_chudan();
     // The play state is saved at once.
     if (auto m = Main::getInstance(); m && m->saveDataManager) {
         m->saveDataManager->wantSave();
         m->saveDataManager->playLoop();
     }
-}
-
-void StoreScene::_active() {
-    unsubscribeLoop();
-    subscribeLoop();
 }
 
 }  // namespace game

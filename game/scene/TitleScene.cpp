@@ -1,22 +1,14 @@
 #include "scene/TitleScene.h"
 
 #include "Main.h"
-#include "scene/SceneTeardown.h"
 #include "scene/StoreScene.h"
-#include "lib/McInBmpDisposer.h"
-#include "lib/Pro.h"
 #include "lib/SaveDataManager.h"
 #include "system/AdManager.h"
 #include "system/ButtonManager.h"
-#include "system/MyClickManager.h"
 #include "system/SceneController.h"
 #include "system/SceneFactory.h"
 
 namespace game {
-
-namespace {
-constexpr const char* LOOP = "TitleScene.play_loop";
-}
 
 SceneClassRef TitleScene::sceneClass() {
     static const SceneClass cls{
@@ -31,13 +23,8 @@ TitleScene::TitleScene() {
 
 void TitleScene::construct() { button_start = getChild<rt::MovieClip>("button_start"); }
 
-void TitleScene::subscribeLoop() {
-    addEventListener(rt::Ev::ENTER_FRAME, LOOP, [this](rt::Event& e) { play_loop(e); });
-}
-void TitleScene::unsubscribeLoop() { removeEventListener(rt::Ev::ENTER_FRAME, LOOP); }
-
 void TitleScene::_start() {
-    subscribeLoop();
+    BaseScene::_start();
     auto m = Main::getInstance();
     if (m && m->adManager && m->adManager->zengamenCnt == 0) m->adManager->_start_jishaZengamen();
     registerButtons();
@@ -68,27 +55,9 @@ void TitleScene::play_loop(rt::Event&) {
     if (m->saveDataManager) m->saveDataManager->playLoop();
 }
 
-void TitleScene::_remove() {
-    unsubscribeLoop();
-    releaseSceneInput(*this);
-}
-
 void TitleScene::_delete() {
     button_start = nullptr;
-    disposeSceneChildren(*this);
-}
-
-void TitleScene::_taiki() {
-    unsubscribeLoop();
-    standbySceneOutput();
-}
-
-void TitleScene::_fukki() { subscribeLoop(); }
-void TitleScene::_chudan() { unsubscribeLoop(); }
-
-void TitleScene::_active() {
-    unsubscribeLoop();
-    subscribeLoop();
+    BaseScene::_delete();
 }
 
 }  // namespace game

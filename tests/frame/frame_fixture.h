@@ -3,7 +3,9 @@
 // library, probe scenes that record their operations with the tick on which they ran, and an ad facade
 // whose readiness and displays the test sets.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@
 #include "rt/time.h"
 #include "system/AdManager.h"
 #include "system/IFScene.h"
+#include "system/MySqlLite.h"
 #include "system/SceneController.h"
 
 namespace frametest {
@@ -205,6 +208,45 @@ struct Rig {
     uint64_t runUntilCoverGone(int limit = 2000) {
         for (int i = 0; i < limit && sc->loading->isShown(); ++i) ticks(1);
         return tickNo();
+    }
+};
+
+// A real start-up on a fresh player with the store in a folder of its own.
+struct Booted {
+    std::shared_ptr<game::Main> main;
+    std::string dir;
+
+    explicit Booted(int fps = 30) {
+        freshPlayer(fps);
+        dir = (std::filesystem::temp_directory_path() / ("frame_main_" + std::to_string(::getpid()))).string();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        rt::sys::setStorageDir(dir);
+        game::MySqlLite::resetForTests();
+        main = game::Main::launch(rt::Player::instance().stage());
+    }
+    ~Booted() {
+        game::Main::releaseInstance();
+        game::MySqlLite::resetForTests();
+        rt::Player::instance().reset();
+        std::filesystem::remove_all(dir);
+    }
+    game::SceneController& sc() { return *main->sceneController; }
+    void settleIn(game::SceneClassRef cls) {
+        for (int i = 0; i < 500 && sc().getStartClass() != cls; ++i) ticks(1);
+        ASSERT_EQ(sc().getStartClass(), cls);
+        for (int i = 0; i < 50 && sc().loading->isShown(); ++i) ticks(1);
+    }
+    void key(uint32_t code) {
+        rt::InputEvent e{};
+        e.kind = rt::InputEvent::KeyDown;
+        e.keyCode = code;
+        rt::Player::instance().queueInput(e);
+        ticks(1);
+    }
+    int indexOf(const std::shared_ptr<rt::DisplayObject>& o) { return main->getChildIndex(o); }
+    std::shared_ptr<rt::DisplayObject> sceneObject() {
+        return std::dynamic_pointer_cast<rt::DisplayObject>(sc().getStartScene());
     }
 };
 

@@ -1,57 +1,11 @@
 // The root object: start-up, the Back key, the band clip and the hooks' log lines.
-#include <filesystem>
-
 #include "frame_fixture.h"
 #include "scene/RadioScene.h"
 #include "scene/StoreScene.h"
 #include "scene/TitleScene.h"
-#include "system/MySqlLite.h"
 #include "system/TextManager.h"
 
 using namespace frametest;
-
-namespace {
-
-// A real start-up on a fresh player with the store in a folder of its own.
-struct Booted {
-    std::shared_ptr<game::Main> main;
-    std::string dir;
-
-    explicit Booted(int fps = 30) {
-        freshPlayer(fps);
-        dir = (std::filesystem::temp_directory_path() / ("frame_main_" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        rt::sys::setStorageDir(dir);
-        game::MySqlLite::resetForTests();
-        main = game::Main::launch(rt::Player::instance().stage());
-    }
-    ~Booted() {
-        game::Main::releaseInstance();
-        game::MySqlLite::resetForTests();
-        rt::Player::instance().reset();
-        std::filesystem::remove_all(dir);
-    }
-    game::SceneController& sc() { return *main->sceneController; }
-    void settleIn(game::SceneClassRef cls) {
-        for (int i = 0; i < 500 && sc().getStartClass() != cls; ++i) ticks(1);
-        ASSERT_EQ(sc().getStartClass(), cls);
-        for (int i = 0; i < 50 && sc().loading->isShown(); ++i) ticks(1);
-    }
-    void key(uint32_t code) {
-        rt::InputEvent e{};
-        e.kind = rt::InputEvent::KeyDown;
-        e.keyCode = code;
-        rt::Player::instance().queueInput(e);
-        ticks(1);
-    }
-    int indexOf(const std::shared_ptr<rt::DisplayObject>& o) { return main->getChildIndex(o); }
-    std::shared_ptr<rt::DisplayObject> sceneObject() {
-        return std::dynamic_pointer_cast<rt::DisplayObject>(sc().getStartScene());
-    }
-};
-
-}  // namespace
 
 TEST(MainStartUp, FieldsManagersAndTheFirstChangeToTheTitle) {
     Booted b(60);
