@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "rt/platform.h"
+#include "system/BaseClass.h"
 #include "system/IkouClient.h"
 #include "system/StoreCodec.h"
 
@@ -21,30 +21,13 @@ Registry& registry() {
     return r;
 }
 
-void logLine(rt::LogLevel level, const std::string& method, const std::string& text) {
-    rt::log::write(level, "MySqlLite", method + "() @ " + text);
-}
+const char* const NAME = "MySqlLite";
 
 bool validPrefix(const std::string& p) {
     if (p.empty()) return false;
     for (char c : p)
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
     return true;
-}
-
-// Binds a text that stays alive until the statement has been stepped and reset.
-bool bindText(sqlite3_stmt* st, const char* name, const std::string& s) {
-    int idx = sqlite3_bind_parameter_index(st, name);
-    return sqlite3_bind_text(st, idx, s.data(), static_cast<int>(s.size()), SQLITE_STATIC) == SQLITE_OK;
-}
-
-// Steps a write statement once; the error code (extended) is kept in err on failure.
-bool stepOnce(sqlite3_stmt* st, int& err) {
-    int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE) err = sqlite3_extended_errcode(sqlite3_db_handle(st));
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-    return rc == SQLITE_DONE;
 }
 
 }  // namespace
@@ -103,23 +86,24 @@ void MySqlLite::load() {
 }
 
 bool MySqlLite::prepareStatements() {
-    sqlite3* db = sql_->writeHandle();
+    SqlConnection* db = sql_->writeConnection();
     if (!db) return false;
     if (insStmt_ && updStmt_ && delStmt_) return true;
-    bool ok =
-        insStmt_.prepare(
-            db, ("INSERT OR REPLACE INTO " + table_ + " (\"key\", \"value\", \"type\") VALUES (:key, :value, :type)")
-                    .c_str()) &&
-        updStmt_.prepare(
-            db, ("UPDATE " + table_ + " SET \"value\" = :value, \"type\" = :type WHERE \"key\" = :key").c_str()) &&
-        delStmt_.prepare(db, ("DELETE FROM " + table_ + " WHERE \"key\" = :key").c_str());
-    if (!ok) {
-        int code = sqlite3_extended_errcode(db);
-        std::string msg = sqlite3_errmsg(db);
-        finalizeStatements();
-        sql_->showSqlErrorPage(code, msg, sqlite3_errstr(code));
-    }
-    return ok;
+    SqlStatement* failed = nullptr;
+    const std::pair<SqlStatement*, std::string> statements[] = {
+        {&insStmt_,
+         "INSERT OR REPLACE INTO " + table_ + " (\"key\", \"value\", \"type\") VALUES (:key, :value, :type)"},
+        {&updStmt_, "UPDATE " + table_ + " SET \"value\" = :value, \"type\" = :type WHERE \"key\" = :key"},
+        {&delStmt_, "DELETE FROM " + table_ + " WHERE \"key\" = :key"},
+    };
+    for (const auto& [st, text] : statements)
+        if (!failed && !st->prepare(*db, text, true)) failed = st;
+    if (!failed) return true;
+    const int code = failed->errorCode();
+    const std::string msg = failed->errorMessage();
+    finalizeStatements();
+    sql_->showSqlErrorPage(code, msg, sqlite3_errstr(code));
+    return false;
 }
 
 void MySqlLite::finalizeStatements() {
@@ -137,58 +121,63 @@ const StoreValue& MySqlLite::lastValue(const std::string& key) const {
 void MySqlLite::flush() {
     if (torikomiSaikidou || sql_->openErrFlg != 0 || !sql_->writeOpen()) return;
     if (!prepareStatements()) return;
-    sqlite3* db = sql_->writeHandle();
+    SqlConnection& db = *sql_->writeConnection();
 
     sql_->flushFlg = 1;
     // The new last values, applied only once the transaction has committed.
     std::vector<std::pair<const std::string*, StoreValue>> noted;
     int err = SQLITE_OK;
-    bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ok) err = sqlite3_extended_errcode(db);
-    std::string code, text;
-    for (auto it = data.begin(); ok && it != data.end(); ++it) {
-        const std::string& key = it->first;
-        StoreValue& cur = it->second;
-        if (cur.isList()) StoreCodec::normalize(cur);  // holes become "" in the owner's list, changed or not
-        auto lastIt = dataLast.find(key);
-        bool lastNull = lastIt == dataLast.end() || lastIt->second.isNull();
-        if (lastNull) {
-            if (cur.isNullish()) continue;  // no row to delete
-            StoreCodec::encode(cur, code, text);
-            ok = bindText(insStmt_.get(), ":key", key) && bindText(insStmt_.get(), ":value", text) &&
-                 bindText(insStmt_.get(), ":type", code) && stepOnce(insStmt_.get(), err);
-            noted.emplace_back(&key, cur);
-        } else if (cur.isNullish()) {
-            ok = bindText(delStmt_.get(), ":key", key) && stepOnce(delStmt_.get(), err);
-            noted.emplace_back(&key, StoreValue::null());
-        } else {
-            const StoreValue& last = lastIt->second;
-            bool changed;
-            if (cur.isList() != last.isList())
-                changed = true;
-            else if (cur.isList())
-                changed = !cur.sameAs(last);
-            else
-                changed = !StoreValue::looseEquals(cur, last);
-            if (!changed) continue;
-            StoreCodec::encode(cur, code, text);
-            ok = bindText(updStmt_.get(), ":value", text) && bindText(updStmt_.get(), ":type", code) &&
-                 bindText(updStmt_.get(), ":key", key) && stepOnce(updStmt_.get(), err);
-            noted.emplace_back(&key, cur);
+    std::string errMessage;
+    auto failedAt = [&](const auto& source) {
+        err = source.errorCode();
+        errMessage = source.errorMessage();
+        return false;
+    };
+    bool ok;
+    {
+        SqlTransaction tx(db);
+        ok = tx.begun() || failedAt(tx);
+        std::string code, text;
+        for (auto it = data.begin(); ok && it != data.end(); ++it) {
+            const std::string& key = it->first;
+            StoreValue& cur = it->second;
+            if (cur.isList()) StoreCodec::normalize(cur);  // holes become "" in the owner's list, changed or not
+            auto lastIt = dataLast.find(key);
+            bool lastNull = lastIt == dataLast.end() || lastIt->second.isNull();
+            if (lastNull) {
+                if (cur.isNullish()) continue;  // no row to delete
+                StoreCodec::encode(cur, code, text);
+                ok = (insStmt_.bindText(":key", key) && insStmt_.bindText(":value", text) &&
+                      insStmt_.bindText(":type", code) && insStmt_.run()) ||
+                     failedAt(insStmt_);
+                noted.emplace_back(&key, cur);
+            } else if (cur.isNullish()) {
+                ok = (delStmt_.bindText(":key", key) && delStmt_.run()) || failedAt(delStmt_);
+                noted.emplace_back(&key, StoreValue::null());
+            } else {
+                const StoreValue& last = lastIt->second;
+                bool changed;
+                if (cur.isList() != last.isList())
+                    changed = true;
+                else if (cur.isList())
+                    changed = !cur.sameAs(last);
+                else
+                    changed = !StoreValue::looseEquals(cur, last);
+                if (!changed) continue;
+                StoreCodec::encode(cur, code, text);
+                ok = (updStmt_.bindText(":value", text) && updStmt_.bindText(":type", code) &&
+                      updStmt_.bindText(":key", key) && updStmt_.run()) ||
+                     failedAt(updStmt_);
+                noted.emplace_back(&key, cur);
+            }
         }
-    }
-    if (ok) {
-        ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-        if (!ok) err = sqlite3_extended_errcode(db);
+        if (ok) ok = tx.commit() || failedAt(tx);
+        // A transaction that did not commit is rolled back here: nothing of this flush stays, the table and
+        // the last values are as before, so the next flush writes the same changes again.
     }
     sql_->flushFlg = 0;
     if (!ok) {
-        if (err == SQLITE_OK) err = sqlite3_extended_errcode(db);  // a bind that failed
-        std::string msg = sqlite3_errstr(err);
-        // Nothing of this flush stays: the table and the last values are as before, so the next flush
-        // writes the same changes again.
-        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        logLine(rt::LogLevel::Error, "flush", std::to_string(err) + " " + msg);
+        BaseClass::logError(NAME, "flush() @ " + std::to_string(err) + " " + errMessage);
         if (OneSQL::isWriteFailure(err)) sql_->showWriteFailurePage();
         return;
     }

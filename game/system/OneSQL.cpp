@@ -6,6 +6,7 @@
 #include "lib/OSInfo.h"
 #include "rt/files.h"
 #include "rt/platform.h"
+#include "system/BaseClass.h"
 
 namespace game {
 namespace {
@@ -38,9 +39,7 @@ std::string htmlEscape(const std::string& s) {
     return out;
 }
 
-void logLine(rt::LogLevel level, const std::string& method, const std::string& text) {
-    rt::log::write(level, "OneSQL", method + "() @ " + text);
-}
+const char* const NAME = "OneSQL";
 
 }  // namespace
 
@@ -90,22 +89,22 @@ void OneSQL::_open() {
     if (!connIns_.isOpen()) {
         if (!connIns_.open(userPath_, SqlConnection::Mode::Create)) {
             openErrFlg = 2;
-            logLine(rt::LogLevel::Error, "_open", "write connection: " + connIns_.errorMessage());
+            BaseClass::logError(NAME, "_open() @ write connection: " + connIns_.errorMessage());
         } else if (!firstOpenHookDone_) {
             firstOpenHookDone_ = true;
             // First run: the new user database becomes the first backup.
-            if (firstFLg == 1 && !copyUserToBackup()) logLine(rt::LogLevel::Warning, "_open", "first backup failed");
+            if (firstFLg == 1 && !copyUserToBackup()) BaseClass::logWarning(NAME, "_open() @ first backup failed");
         }
     }
     if (!conn_.isOpen() && !conn_.open(userPath_, SqlConnection::Mode::ReadOnly)) {
         openErrFlg = 1;
-        logLine(rt::LogLevel::Error, "_open", "read connection: " + conn_.errorMessage());
+        BaseClass::logError(NAME, "_open() @ read connection: " + conn_.errorMessage());
     }
     if (!connMaster_.isOpen()) {
         auto mode = OSInfo::isWindows() ? SqlConnection::Mode::Create : SqlConnection::Mode::ReadOnly;
         if (!connMaster_.open(masterPath_, mode)) {
             openErrFlg = 3;
-            logLine(rt::LogLevel::Error, "_open", "master connection: " + connMaster_.errorMessage());
+            BaseClass::logError(NAME, "_open() @ master connection: " + connMaster_.errorMessage());
         }
     }
     if ((openErrFlg == 1 || openErrFlg == 2) && autoRekabari == 0) {
@@ -113,7 +112,7 @@ void OneSQL::_open() {
         int64_t userTime = rt::files::modificationTime(userPath_);
         int64_t backupTime = rt::files::modificationTime(backupPath_);
         if (rt::files::exists(userPath_) && rt::files::exists(backupPath_) && userTime <= backupTime) {
-            logLine(rt::LogLevel::Warning, "_open", "restoring the user database from its backup");
+            BaseClass::logWarning(NAME, "_open() @ restoring the user database from its backup");
             openErrFlg = 0;
             copyBackupOverUser();
             _open();
@@ -167,7 +166,7 @@ bool OneSQL::copyUserToBackup() {
 bool OneSQL::backupEXE() {
     if (openErrFlg != 0 || backUpupdFlg == 0) return false;
     if (!copyUserToBackup()) {
-        logLine(rt::LogLevel::Warning, "backupEXE", "copy failed; tried again at the next call");
+        BaseClass::logWarning(NAME, "backupEXE() @ copy failed; tried again at the next call");
         return false;
     }
     backUpupdFlg = 0;
@@ -221,7 +220,7 @@ void OneSQL::showSqlErrorPage(int code, const std::string& message, const std::s
 
 void OneSQL::showPage(const std::string& message, const std::string& buttonText, std::function<void()> action) {
     openErrFlg = 4;
-    logLine(rt::LogLevel::Error, "showPage", message);
+    BaseClass::logError(NAME, std::string("showPage() @ ") + message);
     page_.show(message, buttonText, std::move(action));
 }
 
@@ -239,7 +238,7 @@ std::string OneSQL::backupDateText() const {
            std::to_string(tm.tm_sec) + "秒";
 }
 
-sqlite3* OneSQL::writeHandle() const { return openErrFlg == 0 ? connIns_.handle() : nullptr; }
+SqlConnection* OneSQL::writeConnection() { return writeOpen() ? &connIns_ : nullptr; }
 
 bool OneSQL::selectAction(const std::string& sql, const Params& params) { return run(conn_, sql, params); }
 bool OneSQL::execute(const std::string& sql, const Params& params) { return run(connIns_, sql, params); }
@@ -254,9 +253,9 @@ bool OneSQL::run(SqlConnection& c, const std::string& sql, const Params& params)
     if (!c.isOpen()) return false;
     SqlStatement st;
     auto fail = [&] {
-        int code = c.errorCode();
-        std::string msg = c.errorMessage();
-        logLine(rt::LogLevel::Error, "run", std::to_string(code) + " " + msg);
+        const int code = st.errorCode();
+        const std::string msg = st.errorMessage();
+        BaseClass::logError(NAME, "run() @ " + std::to_string(code) + " " + msg);
         result_.clear();
         if (isWriteFailure(code))
             showWriteFailurePage();
@@ -264,46 +263,38 @@ bool OneSQL::run(SqlConnection& c, const std::string& sql, const Params& params)
             showSqlErrorPage(code, msg, sqlite3_errstr(code));
         return false;
     };
-    if (!st.prepare(c.handle(), sql.c_str())) return fail();
+    if (!st.prepare(c, sql)) return fail();
     for (size_t i = 0; i < params.size(); ++i) {
         const StoreValue& p = params[i];
-        int idx = static_cast<int>(i + 1);
-        int rc;
+        const int idx = static_cast<int>(i + 1);
+        bool ok;
         switch (p.kind()) {
             case StoreValue::Kind::Undefined:
-            case StoreValue::Kind::Null: rc = sqlite3_bind_null(st.get(), idx); break;
-            case StoreValue::Kind::Bool: rc = sqlite3_bind_int(st.get(), idx, *p.get<bool>() ? 1 : 0); break;
-            case StoreValue::Kind::Int: rc = sqlite3_bind_int(st.get(), idx, *p.get<int32_t>()); break;
-            case StoreValue::Kind::Number: rc = sqlite3_bind_double(st.get(), idx, *p.get<double>()); break;
-            default: {
-                std::string t = p.toText();
-                rc = sqlite3_bind_text(st.get(), idx, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-            }
+            case StoreValue::Kind::Null: ok = st.bindNull(idx); break;
+            case StoreValue::Kind::Bool: ok = st.bindInt(idx, *p.get<bool>() ? 1 : 0); break;
+            case StoreValue::Kind::Int: ok = st.bindInt(idx, *p.get<int32_t>()); break;
+            case StoreValue::Kind::Number: ok = st.bindDouble(idx, *p.get<double>()); break;
+            default: ok = st.bindText(idx, p.toText());
         }
-        if (rc != SQLITE_OK) return fail();
+        if (!ok) return fail();
     }
-    while (true) {
-        int rc = sqlite3_step(st.get());
-        if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) return fail();
+    SqlStatement::Step step;
+    while ((step = st.step()) == SqlStatement::Step::Row) {
         Row row;
-        int n = sqlite3_column_count(st.get());
+        const int n = st.columnCount();
         for (int col = 0; col < n; ++col) {
-            const char* name = sqlite3_column_name(st.get(), col);
             StoreValue v;
-            switch (sqlite3_column_type(st.get(), col)) {
-                case SQLITE_INTEGER: v = StoreValue(static_cast<int64_t>(sqlite3_column_int64(st.get(), col))); break;
-                case SQLITE_FLOAT: v = sqlite3_column_double(st.get(), col); break;
+            switch (st.columnType(col)) {
+                case SQLITE_INTEGER: v = StoreValue(st.columnInt(col)); break;
+                case SQLITE_FLOAT: v = st.columnDouble(col); break;
                 case SQLITE_NULL: v = StoreValue::null(); break;
-                default: {
-                    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), col));
-                    v = std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(st.get(), col)));
-                }
+                default: v = st.columnText(col);
             }
-            row.emplace(name ? name : "", std::move(v));
+            row.emplace(st.columnName(col), std::move(v));
         }
         result_.push_back(std::move(row));
     }
+    if (step == SqlStatement::Step::Error) return fail();
     resultRows_ = static_cast<int>(result_.size());
     return true;
 }
@@ -317,17 +308,17 @@ int OneSQL::getResultLength() const { return openErrFlg != 0 ? 0 : resultRows_; 
 
 namespace {
 
-// A read-only connection for a file from outside, closed with the object.
-struct CandidateDb {
-    sqlite3* db = nullptr;
-    ~CandidateDb() {
-        if (db) sqlite3_close_v2(db);
-    }
-    std::string text(sqlite3_stmt* st, int col) {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-        return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(st, col))) : std::string();
-    }
-};
+// Runs a query with text parameters and hands each row to `each`; false when it cannot be prepared or fails.
+bool eachRow(SqlConnection& c, const std::string& sql, const std::vector<std::string>& params,
+             const std::function<void(const SqlStatement&)>& each) {
+    SqlStatement st;
+    if (!st.prepare(c, sql)) return false;
+    for (size_t i = 0; i < params.size(); ++i)
+        if (!st.bindText(static_cast<int>(i + 1), params[i])) return false;
+    SqlStatement::Step step;
+    while ((step = st.step()) == SqlStatement::Step::Row) each(st);
+    return step == SqlStatement::Step::Done;
+}
 
 }  // namespace
 
@@ -336,37 +327,12 @@ OneSQL::ImportCheck OneSQL::checkImportFile(const std::string& path, const std::
     const int64_t bytes = rt::files::size(path);
     if (bytes < 0) return ImportCheck::Missing;
     if (bytes > maxBytes) return ImportCheck::TooBig;
-    CandidateDb c;
-    if (sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK)
-        return ImportCheck::CannotOpen;
-    sqlite3_extended_result_codes(c.db, 1);
-    // The file is untrusted: nothing in its schema may run code or write.
-    int on = 0;
-    if (sqlite3_db_config(c.db, SQLITE_DBCONFIG_DEFENSIVE, 1, &on) != SQLITE_OK || on != 1 ||
-        sqlite3_db_config(c.db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &on) != SQLITE_OK || on != 0 ||
-        sqlite3_db_config(c.db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &on) != SQLITE_OK || on != 0 ||
-        sqlite3_db_config(c.db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, &on) != SQLITE_OK || on != 0)
-        return ImportCheck::CannotOpen;
-    sqlite3_exec(c.db, "PRAGMA cell_size_check=ON; PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
-
-    auto rows = [&](const char* sql, const std::vector<std::string>& params,
-                    const std::function<void(sqlite3_stmt*)>& each) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(c.db, sql, -1, &st, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(st);
-            return false;
-        }
-        for (size_t i = 0; i < params.size(); ++i)
-            sqlite3_bind_text(st, static_cast<int>(i + 1), params[i].data(), static_cast<int>(params[i].size()),
-                              SQLITE_TRANSIENT);
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) each(st);
-        sqlite3_finalize(st);
-        return rc == SQLITE_DONE;
-    };
+    SqlConnection c;
+    if (!c.open(path, SqlConnection::Mode::Foreign)) return ImportCheck::CannotOpen;
 
     std::vector<std::string> integrity;
-    if (!rows("PRAGMA integrity_check", {}, [&](sqlite3_stmt* st) { integrity.push_back(c.text(st, 0)); }) ||
+    if (!eachRow(c, "PRAGMA integrity_check", {},
+                 [&](const SqlStatement& st) { integrity.push_back(st.columnText(0)); }) ||
         integrity.size() != 1 || integrity[0] != "ok")
         return ImportCheck::Damaged;
 
@@ -375,9 +341,9 @@ OneSQL::ImportCheck OneSQL::checkImportFile(const std::string& path, const std::
     const std::string keyIndex = "sqlite_autoindex_" + table + "_1";
     int tables = 0;
     bool foreign = false;
-    if (!rows("SELECT type, name, tbl_name, sql IS NULL FROM sqlite_schema", {}, [&](sqlite3_stmt* st) {
-            const std::string type = c.text(st, 0), name = c.text(st, 1), owner = c.text(st, 2);
-            const bool noSql = sqlite3_column_int(st, 3) != 0;
+    if (!eachRow(c, "SELECT type, name, tbl_name, sql IS NULL FROM sqlite_schema", {}, [&](const SqlStatement& st) {
+            const std::string type = st.columnText(0), name = st.columnText(1), owner = st.columnText(2);
+            const bool noSql = st.columnInt(3) != 0;
             if (type == "table" && name == table && owner == table && !noSql)
                 ++tables;
             else if (!(type == "index" && name == keyIndex && owner == table && noSql))
@@ -388,12 +354,13 @@ OneSQL::ImportCheck OneSQL::checkImportFile(const std::string& path, const std::
 
     struct Column {
         std::string name, type;
-        int notNull, pk;
+        int64_t notNull, pk;
     };
     std::vector<Column> cols;
-    if (!rows("SELECT name, upper(type), \"notnull\", pk FROM pragma_table_info(?1)", {table}, [&](sqlite3_stmt* st) {
-            cols.push_back({c.text(st, 0), c.text(st, 1), sqlite3_column_int(st, 2), sqlite3_column_int(st, 3)});
-        }))
+    if (!eachRow(c, "SELECT name, upper(type), \"notnull\", pk FROM pragma_table_info(?1)", {table},
+                 [&](const SqlStatement& st) {
+                     cols.push_back({st.columnText(0), st.columnText(1), st.columnInt(2), st.columnInt(3)});
+                 }))
         return ImportCheck::Damaged;
     const bool shape = cols.size() == 3 && cols[0].name == "key" && cols[0].type == "TEXT" && cols[0].notNull == 1 &&
                        cols[0].pk == 1 && cols[1].name == "value" && cols[1].type == "TEXT" && cols[1].pk == 0 &&
@@ -402,9 +369,9 @@ OneSQL::ImportCheck OneSQL::checkImportFile(const std::string& path, const std::
 
     // The last row decides (the key is the primary key, so there is at most one).
     std::optional<bool> match;
-    const std::string sql = "SELECT \"value\" FROM " + table + " WHERE \"key\" = ?1";
-    if (!rows(sql.c_str(), {"savekey"},
-              [&](sqlite3_stmt* st) { match = sqlite3_column_type(st, 0) != SQLITE_NULL && c.text(st, 0) == savekey; }))
+    if (!eachRow(c, "SELECT \"value\" FROM " + table + " WHERE \"key\" = ?1", {"savekey"}, [&](const SqlStatement& st) {
+            match = st.columnType(0) != SQLITE_NULL && st.columnText(0) == savekey;
+        }))
         return ImportCheck::Damaged;
     if (!match) return ImportCheck::NoKeyRow;
     return *match ? ImportCheck::Ok : ImportCheck::KeyMismatch;

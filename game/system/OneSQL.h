@@ -93,9 +93,12 @@ class OneSQL {
     std::optional<Row> fetchRow();
     int getResultLength() const;
 
-    // The write connection, for the store's prepared statements; nullptr when closed or after a page.
-    sqlite3* writeHandle() const;
-    bool writeOpen() const { return writeHandle() != nullptr; }
+    // The write connection, for the store's prepared statements and its flush; nullptr when closed or after
+    // a page.
+    SqlConnection* writeConnection();
+    bool writeOpen() const { return openErrFlg == 0 && connIns_.isOpen(); }
+    // Its raw handle, for tests that look at the connection from outside.
+    sqlite3* writeHandle() const { return writeOpen() ? connIns_.handle() : nullptr; }
     // Called before the write connection closes, so its owner can finalize its statements.
     std::function<void()> onWriteClosing;
 
