@@ -182,7 +182,10 @@ void Main::startUp() {
     };
 
     // 20. The standard buttons, over the touch input manager.
-    buttonManager = std::make_shared<ButtonManager>(myClickManager);
+    buttonManager = std::make_shared<ButtonManager>(myClickManager, [weak] {
+        auto m = weak.lock();
+        return m && m->chudanFlg == 1;
+    });
     // 21. The display teardown.
     mcInBmpDisposer = std::make_shared<McInBmpDisposer>();
     // 22. First-run defaults, then the saved play state into memory.

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "common/MyUtil.h"
-#include "rt/platform.h"
+#include "system/BaseClass.h"
 
 namespace game {
 
@@ -39,10 +39,6 @@ std::vector<std::string> split(const std::string& s, char sep) {
         out.push_back(s.substr(start, p - start));
         start = p + 1;
     }
-}
-
-void warn(const std::string& method, const std::string& text) {
-    rt::log::write(rt::LogLevel::Warning, "Tables", method + "() @ " + text);
 }
 
 // A whole number from lo to hi, both included (an empty range gives lo).
@@ -129,7 +125,8 @@ void Tables::load(File f) {
         // keeping an empty table for the whole run.
         if (!warnedEarly_[f]) {
             warnedEarly_[f] = true;
-            warn("load", std::string(FILE_NAMES[f]) + " looked up before it was loaded");
+            BaseClass::logWarning("Tables",
+                                  "load() @ " + std::string(FILE_NAMES[f]) + " looked up before it was loaded");
         }
         return;
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "Main.h"
 #include "rt/bitmap.h"
 #include "rt/library.h"
 #include "rt/time.h"
@@ -14,22 +13,7 @@ namespace game {
 
 namespace {
 
-std::function<bool()>& suspendedQuery() {
-    static std::function<bool()> q;
-    return q;
-}
-
-bool appSuspended() {
-    if (auto& q = suspendedQuery()) return q();
-    auto m = Main::getInstance();
-    return m && m->chudanFlg == 1;
-}
-
 double nowMs() { return static_cast<double>(rt::clock::getTimer()); }
-
-bool sameObject(const std::weak_ptr<rt::DisplayObject>& a, const std::weak_ptr<rt::DisplayObject>& b) {
-    return !a.owner_before(b) && !b.owner_before(a);
-}
 
 // The pixels that take the pointer: the library's hitAreaDummyBmp, or a transparent stand-in.
 rt::BitmapDataPtr hitAreaPixels() {
@@ -56,6 +40,7 @@ struct ButtonManager::State {
     };
 
     std::shared_ptr<MyClickManager> clicks;
+    std::function<bool()> isSuspended;
     std::string standardSeStr = "SE_BUTTON";
     std::vector<Record> records;
 
@@ -124,7 +109,7 @@ struct ButtonManager::State {
         Record* after = find(button);
         if (!after || !after->sound) return;
         const std::string se = *after->sound;
-        if (appSuspended()) return;
+        if (isSuspended && isSuspended()) return;
         SeHook::play(se);
     }
 
@@ -139,10 +124,10 @@ struct ButtonManager::State {
     }
 };
 
-void ButtonManager::setSuspendedQuery(std::function<bool()> query) { suspendedQuery() = std::move(query); }
-
-ButtonManager::ButtonManager(std::shared_ptr<MyClickManager> clickManager) : state_(std::make_shared<State>()) {
+ButtonManager::ButtonManager(std::shared_ptr<MyClickManager> clickManager, std::function<bool()> isSuspended)
+    : state_(std::make_shared<State>()) {
     state_->clicks = std::move(clickManager);
+    state_->isSuspended = std::move(isSuspended);
 }
 
 ButtonManager::~ButtonManager() = default;

@@ -24,7 +24,8 @@ class ButtonManager {
     static constexpr int NO_KEY = 99999;
     static constexpr double RETAP_GUARD_MS = 100;
 
-    explicit ButtonManager(std::shared_ptr<MyClickManager> clickManager);
+    // isSuspended tells whether the app is suspended (no button sound then); without it, never.
+    explicit ButtonManager(std::shared_ptr<MyClickManager> clickManager, std::function<bool()> isSuspended = {});
     ~ButtonManager();
     ButtonManager(const ButtonManager&) = delete;
     ButtonManager& operator=(const ButtonManager&) = delete;
@@ -63,9 +64,6 @@ class ButtonManager {
     void removeEventListenerSingle(const rt::DisplayObjectPtr& targetMC);
     // Every record goes (each scene calls this in its _remove). A button removed while shrunk stays shrunk.
     void removeEventListenerAll();
-
-    // Whether the app is suspended (no button sound then). Reads the root object's chudanFlg by default.
-    static void setSuspendedQuery(std::function<bool()> query);
 
   private:
     enum class Anchor { Centre, Bottom, Top, Right, Left };

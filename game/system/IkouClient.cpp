@@ -9,6 +9,7 @@
 #include "rt/files.h"
 #include "rt/platform.h"
 #include "system/AppConfig.h"
+#include "system/BaseClass.h"
 #include "system/MySqlLite.h"
 
 namespace game {
@@ -21,10 +22,8 @@ constexpr const char* SAVE_CAN = "ikou_ver2/save_can.php?";
 constexpr const char* SAVE_GET = "ikou_ver2/save_get.php";
 constexpr const char* SAVE_CHECK = "ikou_ver2/save_check.php?";
 constexpr const char* SAVE_COMP = "ikou_ver2/save_comp.php?";
-
-void logLine(rt::LogLevel level, const std::string& method, const std::string& text) {
-    rt::log::write(level, "MySqlLite", method + "() @ " + text);
-}
+// The exchange logs under the store's name.
+constexpr const char* LOG_SOURCE = "MySqlLite";
 
 bool accepted(const MyHTTP::Result& r) { return r.as_stat == MyHTTP::AS_STAT_COMPLETE && r.value("res_stat") == "ok"; }
 
@@ -79,7 +78,7 @@ void IkouClient::post(const char* path, MyHTTP::Params params, Step next) {
 }
 
 void IkouClient::getRefused(const std::string& why) {
-    logLine(rt::LogLevel::Warning, "getSaveData", why);
+    BaseClass::logWarning(LOG_SOURCE, "getSaveData() @ " + why);
     getFail(false);
 }
 
@@ -91,8 +90,8 @@ void IkouClient::deliverSend(int ok, const std::string& key, const std::string& 
     try {
         cb(ok, key, id);
     } catch (const std::exception& e) {
-        logLine(rt::LogLevel::Error, "sendSaveData", std::string("the callback failed: ") + e.what());
-    } catch (...) { logLine(rt::LogLevel::Error, "sendSaveData", "the callback failed"); }
+        BaseClass::logError(LOG_SOURCE, std::string("sendSaveData() @ the callback failed: ") + e.what());
+    } catch (...) { BaseClass::logError(LOG_SOURCE, "sendSaveData() @ the callback failed"); }
 }
 
 void IkouClient::deliverOk(OkCallback& slot, int ok) {
@@ -104,15 +103,15 @@ void IkouClient::deliverOk(OkCallback& slot, int ok) {
     try {
         cb(ok);
     } catch (const std::exception& e) {
-        logLine(rt::LogLevel::Error, "callback", std::string("the callback failed: ") + e.what());
-    } catch (...) { logLine(rt::LogLevel::Error, "callback", "the callback failed"); }
+        BaseClass::logError(LOG_SOURCE, std::string("callback() @ the callback failed: ") + e.what());
+    } catch (...) { BaseClass::logError(LOG_SOURCE, "callback() @ the callback failed"); }
 }
 
 // ---- send ----
 
 void IkouClient::sendSaveData(SendCallback callback) {
     if (busy_) {
-        logLine(rt::LogLevel::Warning, "sendSaveData", "another exchange is under way");
+        BaseClass::logWarning(LOG_SOURCE, "sendSaveData() @ another exchange is under way");
         if (callback) callback(0, "", "");
         return;
     }
@@ -121,7 +120,7 @@ void IkouClient::sendSaveData(SendCallback callback) {
     OneSQL& sql = store_.sql();
     if (sql.openErrFlg != 0 || store_.torikomiSaikidou || !sql.writeOpen()) {
         // Nothing could be stored or copied: the upload would not hold the codes it is sent under.
-        logLine(rt::LogLevel::Warning, "sendSaveData", "the store is not writable");
+        BaseClass::logWarning(LOG_SOURCE, "sendSaveData() @ the store is not writable");
         sendFail();
         return;
     }
@@ -143,7 +142,7 @@ void IkouClient::sendSaveData(SendCallback callback) {
 
 void IkouClient::sendGotKey(const MyHTTP::Result& r) {
     if (!accepted(r) || r.value("savekey").empty() || r.value("rand_id").empty()) {
-        logLine(rt::LogLevel::Warning, "sendSaveData", "no codes: " + why(r));
+        BaseClass::logWarning(LOG_SOURCE, "sendSaveData() @ no codes: " + why(r));
         sendFail();
         return;
     }
@@ -156,7 +155,7 @@ void IkouClient::sendGotKey(const MyHTTP::Result& r) {
     OneSQL& sql = store_.sql();
     sql.backupEXE();
     if (sql.openErrFlg != 0 || sql.backUpupdFlg != 0) {
-        logLine(rt::LogLevel::Warning, "sendSaveData", "the backup could not be refreshed");
+        BaseClass::logWarning(LOG_SOURCE, "sendSaveData() @ the backup could not be refreshed");
         sendFail();
         return;
     }
@@ -168,7 +167,7 @@ void IkouClient::sendGotKey(const MyHTTP::Result& r) {
 
 void IkouClient::sendUpload(bool ok, const std::vector<uint8_t>& bytes) {
     if (!ok || bytes.empty()) {
-        logLine(rt::LogLevel::Warning, "sendSaveData", "the backup could not be read");
+        BaseClass::logWarning(LOG_SOURCE, "sendSaveData() @ the backup could not be read");
         sendFail();
         return;
     }
@@ -178,7 +177,7 @@ void IkouClient::sendUpload(bool ok, const std::vector<uint8_t>& bytes) {
 
 void IkouClient::sendDone(const MyHTTP::Result& r) {
     if (!accepted(r) || r.value("savekey").empty() || r.value("rand_id").empty()) {
-        logLine(rt::LogLevel::Warning, "sendSaveData", "upload: " + why(r));
+        BaseClass::logWarning(LOG_SOURCE, "sendSaveData() @ upload: " + why(r));
         sendFail();
         return;
     }
@@ -191,7 +190,7 @@ void IkouClient::sendFail() { deliverSend(0, "", ""); }
 
 void IkouClient::sendSaveCan(const std::string& key, const std::string& id, OkCallback callback) {
     if (busy_) {
-        logLine(rt::LogLevel::Warning, "sendSaveCan", "another exchange is under way");
+        BaseClass::logWarning(LOG_SOURCE, "sendSaveCan() @ another exchange is under way");
         if (callback) callback(0);
         return;
     }
@@ -201,7 +200,7 @@ void IkouClient::sendSaveCan(const std::string& key, const std::string& id, OkCa
 }
 
 void IkouClient::canDone(const MyHTTP::Result& r) {
-    if (!accepted(r)) logLine(rt::LogLevel::Warning, "sendSaveCan", why(r));
+    if (!accepted(r)) BaseClass::logWarning(LOG_SOURCE, "sendSaveCan() @ " + why(r));
     deliverOk(res_func1Can, accepted(r) ? 1 : 0);
 }
 
@@ -209,7 +208,7 @@ void IkouClient::canDone(const MyHTTP::Result& r) {
 
 void IkouClient::getSaveData(const std::string& key, const std::string& id, OkCallback callback) {
     if (busy_) {
-        logLine(rt::LogLevel::Warning, "getSaveData", "another exchange is under way");
+        BaseClass::logWarning(LOG_SOURCE, "getSaveData() @ another exchange is under way");
         if (callback) callback(0);
         return;
     }
@@ -217,7 +216,7 @@ void IkouClient::getSaveData(const std::string& key, const std::string& id, OkCa
     res_func2 = std::move(callback);
     OneSQL& sql = store_.sql();
     if (sql.openErrFlg != 0 || store_.torikomiSaikidou || !sql.writeOpen()) {
-        logLine(rt::LogLevel::Warning, "getSaveData", "the store is not in use");
+        BaseClass::logWarning(LOG_SOURCE, "getSaveData() @ the store is not in use");
         deliverOk(res_func2, 0);
         return;
     }
@@ -264,7 +263,7 @@ void IkouClient::getGotFile(const MyHTTP::Result& r) {
         }
         received_ = std::move(*bytes);
     } catch (const std::exception& e) {
-        logLine(rt::LogLevel::Error, "getSaveData", e.what());
+        BaseClass::logError(LOG_SOURCE, std::string("getSaveData() @ ") + e.what());
         getFail(false);
         return;
     }
@@ -304,21 +303,21 @@ void IkouClient::getChecked(const MyHTTP::Result& r) {
     // From now on no flush may write the old state over the new file.
     store_.torikomiSaikidou = true;
     if (!sql.copyOverUser(tmp) || rt::files::size(user) != rt::files::size(tmp)) {
-        logLine(rt::LogLevel::Warning, "getSaveData", "the file could not be put in place");
+        BaseClass::logWarning(LOG_SOURCE, "getSaveData() @ the file could not be put in place");
         getFail(true);
         return;
     }
     const auto check = sql.checkImportFile(user, savekey, MAX_IMPORT_BYTES);
     if (check != OneSQL::ImportCheck::Ok) {
-        logLine(rt::LogLevel::Warning, "getSaveData",
-                std::string("the database in place is refused: ") + checkText(check));
+        BaseClass::logWarning(LOG_SOURCE,
+                              std::string("getSaveData() @ the database in place is refused: ") + checkText(check));
         getFail(true);
         return;
     }
     rt::files::remove(tmp);
     received_.clear();
     post(SAVE_COMP, {{"savekey", savekey}, {"rand_id", rand_id}}, nullptr);  // not awaited
-    logLine(rt::LogLevel::Info, "getSaveData", "imported; loaded at the next start");
+    BaseClass::logInfo(LOG_SOURCE, "getSaveData() @ imported; loaded at the next start");
     deliverOk(res_func2, 1);
 }
 
@@ -330,7 +329,7 @@ void IkouClient::getFail(bool userReplaced) {
     if (userReplaced && !sql.copyBackupOverUser()) {
         // The copy is atomic, so the database is still the received file: keep everything closed and
         // unwritten rather than save this run's state over it.
-        logLine(rt::LogLevel::Error, "getSaveData", "the backup could not be put back");
+        BaseClass::logError(LOG_SOURCE, "getSaveData() @ the backup could not be put back");
         whole = false;
     }
     if (whole) {

@@ -24,9 +24,6 @@ rt::Point pointerPosition() {
     return {st.mouseX(), st.mouseY()};
 }
 
-bool sameObject(const std::weak_ptr<rt::DisplayObject>& a, const std::weak_ptr<rt::DisplayObject>& b) {
-    return !a.owner_before(b) && !b.owner_before(a);
-}
 }  // namespace
 
 // One entry of the manager. The per-frame poll subscribes the entry itself to the per-frame event.

@@ -19,6 +19,12 @@
 
 namespace game {
 
+// Whether two weak references name the same object (also once it is gone): the touch entries and the
+// standard buttons find an object's record by it.
+inline bool sameObject(const std::weak_ptr<rt::DisplayObject>& a, const std::weak_ptr<rt::DisplayObject>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
 class MyClick;
 
 class MyClickManager {

@@ -16,9 +16,8 @@ class ButtonTest : public InputTest {
         InputTest::SetUp();
         log.clear();
         clicks = std::make_shared<MyClickManager>(0);
-        buttons = std::make_unique<ButtonManager>(clicks);
+        buttons = std::make_unique<ButtonManager>(clicks, [this] { return suspended; });
         game::SeHook::set([this](const std::string& name) { log.push_back("se:" + name); });
-        ButtonManager::setSuspendedQuery([this] { return suspended; });
         // A button with its origin at its centre, at (200, 200), 100 x 60, scale 2 in its parent.
         button = std::make_shared<rt::Sprite>();
         button->graphics().beginFill(0x3366AA);
@@ -35,7 +34,6 @@ class ButtonTest : public InputTest {
         buttons.reset();
         clicks.reset();
         game::SeHook::set(nullptr);
-        ButtonManager::setSuspendedQuery(nullptr);
         InputTest::TearDown();
     }
     // A tap whose press handler runs at `at` ms (the clock moves 10 ms per tick), released on the next tick.

@@ -7,6 +7,8 @@
 
 #include "lifecycle_fixture.h"
 #include "scene/StoreScene.h"
+#include "rt/graphics.h"
+#include "system/ButtonManager.h"
 #include "system/SeHook.h"
 
 using namespace lifetest;
@@ -292,4 +294,37 @@ TEST(LogSink, TheShippedConfigurationWritesNothingAndTheLevelSendsLinesToStandar
     ASSERT_NE(suspend, std::string::npos) << loud.err;
     ASSERT_NE(exit, std::string::npos) << loud.err;
     EXPECT_LT(suspend, exit) << "the close suspends first";
+}
+
+// The root object tells the standard buttons when the app is suspended: no button sound then.
+TEST(StartUpWiring, StandardButtonsAreSilentWhileSuspended) {
+    Life life;
+    auto& m = *life.main;
+    auto button = std::make_shared<rt::Sprite>();
+    button->graphics().beginFill(0x3366AA);
+    button->graphics().drawRect(0, 0, 100, 100);
+    button->x = button->y = 100;
+    rt::Player::instance().stage().addChild(button);
+    int pressed = 0;
+    m.buttonManager->addEventListenerDownUp(
+        button, [&](rt::Event&) { ++pressed; }, 0.9);
+    std::vector<std::string> played;  // the button sounds asked for (the sound front would refuse them too)
+    game::SeHook::set([&](const std::string& name) { played.push_back(name); });
+    auto tap = [] {
+        for (auto kind : {rt::InputEvent::PointerDown, rt::InputEvent::PointerUp}) {
+            rt::InputEvent e{kind, 0, 0, 0, {}};
+            e.x = e.y = 150;
+            rt::Player::instance().queueInput(e);
+            ticks(2);
+        }
+    };
+    for (int chudan : {1, 0}) {
+        ticks(6);  // past the re-tap guard
+        played.clear();
+        m.chudanFlg = chudan;
+        tap();
+        EXPECT_EQ(pressed, chudan == 1 ? 1 : 2);
+        EXPECT_EQ(played.size(), chudan == 1 ? 0u : 1u) << "chudanFlg " << chudan;
+    }
+    game::SeHook::set(nullptr);
 }
