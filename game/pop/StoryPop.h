@@ -1,0 +1,7 @@
+#pragma once
+// The story popup class the café scene places as pop_conversation and opens its chapters in.
+#include "pop/InterimConversationPop.h"
+
+namespace game {
+using StoryPop = InterimConversationPop;
+}
