@@ -47,11 +47,14 @@ def pop_keys(frames):
 
 
 symbols = {}
+# The dish picture inside a balloon (the floor's CookingMC once it is in the library).
+DISH = "BalloonDishSpot"
+symbols[DISH] = {"base": "Sprite"}
 
 # ---- order balloon: a seated mob's order
 symbols["OrderBalloonAnim"] = {"base": "Sprite", "children": [
     shape(balloon_body(CREAM, LINE)),
-    {"name": "mc_cook", "kind": "symbol", "symbol": "CookingMC", "x": 0, "y": -62},
+    {"name": "mc_cook", "kind": "symbol", "symbol": DISH, "x": 0, "y": -62},
 ]}
 symbols["OrderBalloonMC"] = {
     "class": "OrderBalloonMC", "frames": 12, "labels": {"ANIM_START": 1},
@@ -68,7 +71,7 @@ symbols["ScenarioBalloonAnim"] = {"base": "Sprite", "children": [
     shape(balloon_body("#fff3d6", "#b5742f", w=116, h=100)),
     shape([["lineStyle", 2, "#b5742f"], ["beginFill", "#ffd766"]] + star(-52, -112, 12) + [["endFill"]]
           + [["lineStyle", 2, "#b5742f"], ["beginFill", "#ffd766"]] + star(54, -104, 9) + [["endFill"]]),
-    {"name": "mc_cook", "kind": "symbol", "symbol": "CookingMC", "x": 0, "y": -66},
+    {"name": "mc_cook", "kind": "symbol", "symbol": DISH, "x": 0, "y": -66},
 ]}
 symbols["ScenarioBalloonMC"] = {
     "class": "ScenarioBalloonMC", "frames": 12, "labels": {"ANIM_START": 1},
