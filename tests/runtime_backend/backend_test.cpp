@@ -8,6 +8,7 @@
 #include "rt/backend.h"
 #include "rt/bitmap.h"
 #include "rt/display.h"
+#include "rt/graphics.h"
 #include "rt/platform.h"
 #include "rt/stage.h"
 #include "rt/text.h"
@@ -15,6 +16,28 @@
 using namespace rt;
 
 namespace {
+
+// A window backend of w x h device pixels showing the (reset) player's 640 x 1120 stage; null when there is no
+// video device.
+std::unique_ptr<Backend> windowOnPlayerStage(Player& p, int w, int h, std::string& why) {
+    p.reset();
+    Backend::Options o;
+    o.width = w;
+    o.height = h;
+    std::unique_ptr<Backend> be;
+    try {
+        be = Backend::create(o);
+    } catch (const std::exception& e) {
+        why = e.what();
+        return nullptr;
+    }
+    Stage& st = p.stage();
+    st.stageWidth = 640;
+    st.stageHeight = 1120;
+    st.fullScreenWidth = be->width();
+    st.fullScreenHeight = be->height();
+    return be;
+}
 
 TEST(Backend, HeadlessFrameIsLetterboxedAndSavedAsPng) {
     Backend::Options o;
@@ -49,19 +72,10 @@ TEST(Backend, HeadlessFrameIsLetterboxedAndSavedAsPng) {
 
 TEST(Backend, WindowEventsBecomePlayerInput) {
     Player& p = Player::instance();
-    p.reset();
-    Backend::Options o;
-    o.width = 320;
-    o.height = 560;
-    std::unique_ptr<Backend> be;
-    try {
-        be = Backend::create(o);
-    } catch (const std::exception& e) { GTEST_SKIP() << "no video device: " << e.what(); }
+    std::string why;
+    auto be = windowOnPlayerStage(p, 320, 560, why);
+    if (!be) GTEST_SKIP() << "no video device: " << why;
     Stage& st = p.stage();
-    st.stageWidth = 640;
-    st.stageHeight = 1120;
-    st.fullScreenWidth = be->width();
-    st.fullScreenHeight = be->height();
     be->renderFrame(st);
     auto frame = be->lastFrame();
     ASSERT_TRUE(frame);
@@ -133,6 +147,82 @@ TEST(Backend, WindowEventsBecomePlayerInput) {
     EXPECT_TRUE(p.exitRequested());
     be.reset();
     p.reset();
+}
+
+// A window frame whose draws are those of the last presented frame is skipped; any change to what is drawn, and
+// an exposure of the window, draws again. Headless frames are always drawn.
+TEST(Backend, AStillWindowFrameIsNotDrawnAgain) {
+    Player& p = Player::instance();
+    std::string why;
+    auto be = windowOnPlayerStage(p, 160, 280, why);
+    if (!be) GTEST_SKIP() << "no video device: " << why;
+    Stage& st = p.stage();
+    auto data = std::make_shared<BitmapData>(20, 20, true, 0xFF00FF00);
+    auto box = std::make_shared<Sprite>();
+    auto bmp = std::make_shared<Bitmap>(data);
+    auto shape = std::make_shared<Shape>();
+    shape->graphics().beginFill(0x3366CC);
+    shape->graphics().drawCircle(10, 10, 10);
+    auto text = std::make_shared<TextField>();
+    text->setText("いらっしゃいませ");
+    box->addChild(bmp);
+    box->addChild(shape);
+    box->addChild(text);
+    st.addChild(box);
+    EXPECT_TRUE(be->renderFrame(st)) << "the first frame";
+    EXPECT_FALSE(be->renderFrame(st)) << "nothing changed";
+    EXPECT_FALSE(be->renderFrame(st));
+    auto extra = std::make_shared<Sprite>();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"moved", [&] { box->x += 0.25; }},
+        {"scaled", [&] { shape->scaleX = 1.5; }},
+        {"rotated", [&] { bmp->rotation = 10; }},
+        {"faded", [&] { box->setAlpha(0.5); }},
+        {"tinted",
+         [&] {
+             ColorTransform ct;
+             ct.redOffset = 40;
+             bmp->setColorTransform(ct);
+         }},
+        {"hidden", [&] { shape->visible = false; }},
+        {"shown", [&] { shape->visible = true; }},
+        {"pixels", [&] { data->setPixel32(3, 3, 0xFFFF0000); }},
+        {"bitmap swapped", [&] { bmp->setBitmapData(std::make_shared<BitmapData>(20, 20, true, 0xFF00FF00)); }},
+        {"graphics", [&] { shape->graphics().drawRect(0, 0, 4, 4); }},
+        {"text", [&] { text->setText("ブレンド"); }},
+        {"masked", [&] { box->setMask(shape); }},
+        {"unmasked", [&] { box->setMask(nullptr); }},
+        {"reordered", [&] { box->addChildAt(text, 0); }},
+        {"removed", [&] { box->removeChild(bmp); }},
+        {"added", [&] { box->addChild(bmp); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        EXPECT_TRUE(be->renderFrame(st)) << what;
+        EXPECT_FALSE(be->renderFrame(st)) << what << ", then still";
+    }
+    extra->graphics().beginFill(0);
+    box->addChild(extra);  // an empty sprite draws nothing: the frame is the same
+    EXPECT_FALSE(be->renderFrame(st));
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&e);
+    be->pollEvents(p);
+    EXPECT_TRUE(be->renderFrame(st)) << "exposed";
+    EXPECT_FALSE(be->renderFrame(st));
+    auto frame = be->lastFrame();
+    ASSERT_TRUE(frame) << "a screenshot of a skipped frame is still there";
+    st.removeChildren();
+    be.reset();
+    p.reset();
+
+    Backend::Options o;
+    o.headless = true;
+    auto hb = Backend::create(o);
+    auto stage = std::make_shared<Stage>();
+    EXPECT_TRUE(hb->renderFrame(*stage));
+    EXPECT_TRUE(hb->renderFrame(*stage)) << "headless frames are always drawn";
 }
 
 }  // namespace

@@ -23,8 +23,9 @@ class Backend {
     virtual ~Backend() = default;
     // Moves window/OS events into the player's input queue; false when SDL is gone.
     virtual void pollEvents(Player& p) = 0;
-    // Draws the stage and presents.
-    virtual void renderFrame(Stage& s) = 0;
+    // Draws the stage and presents; false when the window already shows exactly this frame and nothing was drawn
+    // (the headless surface is drawn every time).
+    virtual bool renderFrame(Stage& s) = 0;
     // PNG of the last rendered frame.
     virtual bool screenshot(const std::string& path) = 0;
     virtual SDL_Renderer* sdlRenderer() = 0;

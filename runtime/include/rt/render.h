@@ -11,6 +11,7 @@ namespace rt {
 
 class DisplayObject;
 class BitmapData;
+class DrawList;
 
 // State handed to renderSelf: transform to device pixels, colour transform, clip rectangle.
 class RenderContext {
@@ -27,11 +28,36 @@ class RenderContext {
     bool smoothAll = false;  // smooth every bitmap (BitmapData::draw with smoothing)
     // Renderer-side state of `renderer` (texture caches); opaque.
     std::shared_ptr<void> device;
+    // The frame's draws being collected (renderer path): images go here and reach the renderer in drawList.
+    DrawList* list = nullptr;
+};
+
+// The draws of one frame, collected from a display tree before any reaches the renderer. Two lists are equal
+// when drawing them would put the same pixels on the same target, so a backend can tell a still frame.
+class DrawList {
+  public:
+    DrawList();
+    ~DrawList();
+    DrawList(DrawList&&) noexcept;
+    DrawList& operator=(DrawList&&) noexcept;
+    bool operator==(const DrawList& o) const;
+    size_t size() const;  // number of image draws
+    struct Impl;
+    Impl& impl() const { return *impl_; }
+
+  private:
+    std::unique_ptr<Impl> impl_;
 };
 
 // Draws a display subtree with a base transform (the stage's "show all" transform for the stage).
 // The root's own transform, alpha and colour transform are not applied; its content and children are.
+// The same as collectTree followed by drawList.
 void renderTree(SDL_Renderer* r, const DisplayObject& root, const Matrix& base);
+// Collects the draws of a subtree for renderer r (rasters and layouts are brought up to date; nothing is drawn).
+// The renderer's clip rectangle and output size at this call are the frame's.
+DrawList collectTree(SDL_Renderer* r, const DisplayObject& root, const Matrix& base);
+// Issues collected draws to the renderer they were collected for (textures are made and updated here).
+void drawList(SDL_Renderer* r, const DrawList& list);
 // Same, into a bitmap's pixels, without any renderer (used by BitmapData::draw).
 void renderTreeSoftware(BitmapData& target, const DisplayObject& root, const Matrix& base, bool smoothing);
 // Must be called before SDL_DestroyRenderer on a renderer that renderTree drew with: forgets its textures.

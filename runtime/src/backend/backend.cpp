@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "rt/backend.h"
@@ -17,22 +18,48 @@ namespace rt {
 
 namespace {
 
-// Draws the stage: black letterbox around the stage area, the display list clipped to it.
-void drawStage(SDL_Renderer* r, Stage& s, double windowScale) {
+// The stage area in output pixels, and the base transform of the display list.
+struct StageFrame {
+    Matrix base;
+    SDL_Rect area{};
+    int outW = 0, outH = 0;
+    bool operator==(const StageFrame& o) const {
+        return std::memcmp(&base, &o.base, sizeof base) == 0 && area.x == o.area.x && area.y == o.area.y &&
+               area.w == o.area.w && area.h == o.area.h && outW == o.outW && outH == o.outH;
+    }
+};
+
+// Collects the stage's draws, clipped to the stage area.
+DrawList collectStage(SDL_Renderer* r, Stage& s, double windowScale, StageFrame& f) {
+    f.base = Matrix::scale(windowScale, windowScale) * s.stageToDevice();
+    Rectangle area = f.base.applyRect({0, 0, s.stageWidth, s.stageHeight});
+    f.area = {int(std::lround(area.x)), int(std::lround(area.y)), 0, 0};
+    f.area.w = int(std::lround(area.right())) - f.area.x;
+    f.area.h = int(std::lround(area.bottom())) - f.area.y;
+    SDL_GetRendererOutputSize(r, &f.outW, &f.outH);
+    SDL_RenderSetClipRect(r, &f.area);
+    DrawList list = collectTree(r, s, f.base);
+    SDL_RenderSetClipRect(r, nullptr);
+    return list;
+}
+
+// Draws collected stage draws: black letterbox around the stage area, the display list clipped to it.
+void drawStage(SDL_Renderer* r, const DrawList& list, const StageFrame& f) {
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
-    Matrix base = Matrix::scale(windowScale, windowScale) * s.stageToDevice();
-    Rectangle area = base.applyRect({0, 0, s.stageWidth, s.stageHeight});
-    SDL_Rect clip{int(std::lround(area.x)), int(std::lround(area.y)), 0, 0};
-    clip.w = int(std::lround(area.right())) - clip.x;
-    clip.h = int(std::lround(area.bottom())) - clip.y;
     SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
-    SDL_RenderFillRect(r, &clip);
-    SDL_RenderSetClipRect(r, &clip);
-    renderTree(r, s, base);
+    SDL_RenderFillRect(r, &f.area);
+    SDL_RenderSetClipRect(r, &f.area);
+    drawList(r, list);
     SDL_RenderSetClipRect(r, nullptr);
+}
+
+void drawStage(SDL_Renderer* r, Stage& s, double windowScale) {
+    StageFrame f;
+    DrawList list = collectStage(r, s, windowScale, f);
+    drawStage(r, list, f);
 }
 
 uint32_t keyCodeOf(SDL_Keycode k) {
@@ -108,7 +135,7 @@ void translate(const SDL_Event& e, Player& p, double scale) {
                 case SDL_WINDOWEVENT_MINIMIZED: in.kind = InputEvent::Deactivate; break;
                 case SDL_WINDOWEVENT_LEAVE: in.kind = InputEvent::PointerLeave; break;
                 case SDL_WINDOWEVENT_CLOSE: in.kind = InputEvent::Close; break;
-                default: return;
+                default: return;  // exposure and size changes are the backend's own (a full redraw)
             }
             break;
         default: return;
@@ -145,10 +172,11 @@ class HeadlessBackend : public Backend {
         SDL_FreeSurface(surface_);
     }
     void pollEvents(Player&) override {}  // headless input comes from the script
-    void renderFrame(Stage& s) override {
+    bool renderFrame(Stage& s) override {
         drawStage(renderer_, s, double(surface_->w) / std::max(1, s.fullScreenWidth));
         SDL_RenderPresent(renderer_);
         rendered_ = true;
+        return true;
     }
     bool screenshot(const std::string& path) override {
         auto f = lastFrame();
@@ -204,6 +232,7 @@ class WindowBackend : public Backend {
         SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
     }
     ~WindowBackend() override {
+        lastList_ = {};
         releaseRenderer(renderer_);
         SDL_DestroyRenderer(renderer_);
         SDL_DestroyWindow(window_);
@@ -213,13 +242,35 @@ class WindowBackend : public Backend {
         SDL_Event e;
         // Pointer positions in the device pixels the stage is drawn for (the same scale as drawStage).
         double scale = double(outW_) / std::max(1, p.stage().fullScreenWidth);
-        while (SDL_PollEvent(&e)) translate(e, p, scale);
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_WINDOWEVENT) switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED: stale_ = true; break;  // the window's pixels may be gone
+                    default: break;
+                }
+            translate(e, p, scale);
+        }
     }
-    void renderFrame(Stage& s) override {
+    // A frame whose draws are those of the last presented frame is not drawn again: the window still shows it.
+    bool renderFrame(Stage& s) override {
         SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
-        drawStage(renderer_, s, double(outW_) / std::max(1, s.fullScreenWidth));
+        StageFrame f;
+        DrawList list = collectStage(renderer_, s, double(outW_) / std::max(1, s.fullScreenWidth), f);
+        auto stage = std::static_pointer_cast<Stage>(s.weak_from_this().lock());
+        const bool same = !stale_ && presented_ && f == lastFrame_ && list == lastList_ && lastStage_.lock() == stage;
+        lastStage_ = stage;
+        if (same) return false;
+        drawStage(renderer_, list, f);
         SDL_RenderPresent(renderer_);
-        lastStage_ = std::static_pointer_cast<Stage>(s.weak_from_this().lock());
+        lastList_ = std::move(list);
+        lastFrame_ = f;
+        presented_ = true;
+        stale_ = false;
+        return true;
     }
     bool screenshot(const std::string& path) override {
         auto f = lastFrame();
@@ -247,6 +298,10 @@ class WindowBackend : public Backend {
     SDL_Renderer* renderer_ = nullptr;
     int outW_ = 0, outH_ = 0;
     std::weak_ptr<Stage> lastStage_;
+    // The last presented frame's draws (they hold the images' texture sets, so no new image can pass for one).
+    DrawList lastList_;
+    StageFrame lastFrame_;
+    bool presented_ = false, stale_ = true;
 };
 
 }  // namespace

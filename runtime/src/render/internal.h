@@ -1,7 +1,9 @@
 #pragma once
 // Shared pieces of the drawing code (not part of the runtime's interface).
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "raster.h"
 #include "rt/render.h"
@@ -24,6 +26,44 @@ struct ImageSource {
     uint64_t version = 0;
     std::shared_ptr<void>* slot = nullptr;
 };
+
+inline bool sameMatrix(const Matrix& x, const Matrix& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+}
+
+// One collected image draw: the pixels (valid until the list is drawn), their version, the image's texture set
+// (held, so a new image can't take its place in a later list), placement, smoothing, colour and clip.
+struct DrawOp {
+    ConstPixelView view;
+    uint64_t version = 0;
+    std::shared_ptr<void> set;
+    Matrix m;
+    bool smooth = false;
+    ColorTransform color;
+    Rectangle clip;
+    bool hasClip = false;
+    bool operator==(const DrawOp& o) const {
+        return view.px == o.view.px && view.w == o.view.w && view.h == o.view.h && view.stride == o.view.stride &&
+               version == o.version && set == o.set && sameMatrix(m, o.m) && smooth == o.smooth &&
+               std::memcmp(&color, &o.color, sizeof color) == 0 && hasClip == o.hasClip &&
+               (!hasClip || std::memcmp(&clip, &o.clip, sizeof clip) == 0);
+    }
+};
+
+}  // namespace rt::detail
+
+namespace rt {
+
+struct DrawList::Impl {
+    std::vector<detail::DrawOp> ops;
+    int targetWidth = 0, targetHeight = 0;
+    Rectangle clip;  // the renderer's clip at collection
+    bool hasClip = false;
+};
+
+}  // namespace rt
+
+namespace rt::detail {
 
 // Draws an image through the context (renderer or software target) with the context's colour transform and clip.
 // imageToDevice maps image pixels to device pixels. snap: round an unrotated, unscaled placement to whole pixels.

@@ -170,6 +170,104 @@ void drawSoftware(RenderContext& rc, const ImageSource& img, const Matrix& m, bo
     composite({px.data(), t.width(), t.height(), t.width()}, clipRect(rc), img.view, m, smooth, rc.color);
 }
 
+void applyClip(SDL_Renderer* r, bool hasClip, const Rectangle& clip) {
+    if (!hasClip) {
+        SDL_RenderSetClipRect(r, nullptr);
+        return;
+    }
+    SDL_Rect c{int(std::lround(clip.x)), int(std::lround(clip.y)), 0, 0};
+    c.w = int(std::lround(clip.right())) - c.x;
+    c.h = int(std::lround(clip.bottom())) - c.y;
+    SDL_RenderSetClipRect(r, &c);
+}
+
+// Issues one collected draw (the clip is already set).
+void execute(SDL_Renderer* r, const std::shared_ptr<Device>& self, const DrawOp& op, int targetWidth,
+             int targetHeight) {
+    Device& dev = *self;
+    const ConstPixelView& view = op.view;
+    const Matrix& m = op.m;
+    const ColorTransform& ct = op.color;
+    Placement p = decompose(m);
+    if (!p.ok) return;
+    TextureSet& set = *static_cast<TextureSet*>(op.set.get());
+    SDL_ScaleMode mode = op.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    if (p.sheared) {
+        // Sheared placements (a skewing parent) can't be drawn as one quad: resample in software.
+        IRect area =
+            coverRect(m.applyRect({0, 0, double(view.w), double(view.h)})).intersect({0, 0, targetWidth, targetHeight});
+        if (area.empty()) return;
+        if (set.shearVersion != op.version || !(set.shearArea == area) || set.shearSmooth != op.smooth ||
+            !sameMatrix(set.shearKey, m)) {
+            set.sheared = {area.x0, area.y0, area.width(), area.height(), {}};
+            set.sheared.px.assign(size_t(area.width()) * area.height(), 0);
+            composite({set.sheared.px.data(), area.width(), area.height(), area.width()},
+                      {0, 0, area.width(), area.height()}, view, Matrix::translate(-area.x0, -area.y0) * m, op.smooth,
+                      {});
+            set.shearVersion = op.version;
+            set.shearArea = area;
+            set.shearKey = m;
+            set.shearSmooth = op.smooth;
+            set.shearedVersion = nextVersion();
+        }
+        setOf(set.shearedSlot);
+        DrawOp sub = op;
+        sub.view = {set.sheared.px.data(), set.sheared.w, set.sheared.h, set.sheared.w};
+        sub.version = set.shearedVersion;
+        sub.set = set.shearedSlot;
+        sub.m = Matrix::translate(area.x0, area.y0);
+        sub.smooth = false;
+        execute(r, self, sub, targetWidth, targetHeight);
+        return;
+    }
+    DeviceTextures& dt = set.on(self);
+    const bool mulsInRange = ct.redMultiplier >= 0 && ct.redMultiplier <= 1 && ct.greenMultiplier >= 0 &&
+                             ct.greenMultiplier <= 1 && ct.blueMultiplier >= 0 && ct.blueMultiplier <= 1 &&
+                             ct.alphaMultiplier <= 1;
+    const bool noOffsets = ct.redOffset == 0 && ct.greenOffset == 0 && ct.blueOffset == 0 && ct.alphaOffset == 0;
+    const bool additive = ct.redOffset >= 0 && ct.greenOffset >= 0 && ct.blueOffset >= 0 && ct.alphaOffset == 0;
+    if (mulsInRange && (noOffsets || additive)) {
+        // Multipliers by colour and alpha modulation; non-negative offsets by a second, additive pass of the
+        // image's silhouette: (c*m + o)*a + d*(1-a) = c*m*a + d*(1-a) + o*a.
+        if (!upload(dev, dt.main, view.px, view.w, view.h, view.stride, op.version)) return;
+        SDL_SetTextureScaleMode(dt.main.t, mode);
+        SDL_SetTextureColorMod(dt.main.t, unit8(ct.redMultiplier), unit8(ct.greenMultiplier), unit8(ct.blueMultiplier));
+        SDL_SetTextureAlphaMod(dt.main.t, unit8(ct.alphaMultiplier));
+        copyTexture(r, dt.main.t, view.w, view.h, m, p);
+        if (!noOffsets) {
+            if (!dt.silhouette.t || dt.silhouette.version != op.version) {
+                std::vector<uint32_t> sil(size_t(view.w) * view.h);
+                for (int y = 0; y < view.h; ++y) {
+                    const uint32_t* row = view.row(y);
+                    for (int x = 0; x < view.w; ++x) sil[size_t(y) * view.w + x] = (row[x] & 0xFF000000u) | 0xFFFFFFu;
+                }
+                if (!upload(dev, dt.silhouette, sil.data(), view.w, view.h, view.w, op.version)) return;
+                SDL_SetTextureBlendMode(dt.silhouette.t, SDL_BLENDMODE_ADD);
+            }
+            SDL_SetTextureScaleMode(dt.silhouette.t, mode);
+            SDL_SetTextureColorMod(dt.silhouette.t, unit8(ct.redOffset / 255), unit8(ct.greenOffset / 255),
+                                   unit8(ct.blueOffset / 255));
+            SDL_SetTextureAlphaMod(dt.silhouette.t, unit8(ct.alphaMultiplier));
+            copyTexture(r, dt.silhouette.t, view.w, view.h, m, p);
+        }
+        return;
+    }
+    // Anything else (negative offsets, multipliers above 1, alpha offsets): a colour-transformed copy.
+    if (!dt.tinted.t || dt.tinted.version != op.version || std::memcmp(&dt.tintKey, &ct, sizeof ct) != 0) {
+        std::vector<uint32_t> tinted(size_t(view.w) * view.h);
+        for (int y = 0; y < view.h; ++y) {
+            const uint32_t* row = view.row(y);
+            for (int x = 0; x < view.w; ++x) tinted[size_t(y) * view.w + x] = applyColor(row[x], ct);
+        }
+        if (!upload(dev, dt.tinted, tinted.data(), view.w, view.h, view.w, op.version, true)) return;
+        dt.tintKey = ct;
+    }
+    SDL_SetTextureScaleMode(dt.tinted.t, mode);
+    SDL_SetTextureColorMod(dt.tinted.t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(dt.tinted.t, 255);
+    copyTexture(r, dt.tinted.t, view.w, view.h, m, p);
+}
+
 }  // namespace
 
 void drawImage(RenderContext& rc, const ImageSource& img, const Matrix& imageToDevice, bool smooth, bool snap) {
@@ -187,84 +285,9 @@ void drawImage(RenderContext& rc, const ImageSource& img, const Matrix& imageToD
         drawSoftware(rc, img, m, smooth);
         return;
     }
-    if (!rc.renderer || !img.slot) return;
-    Placement p = decompose(m);
-    if (!p.ok) return;
-    TextureSet& set = setOf(*img.slot);
-    if (p.sheared) {
-        // Sheared placements (a skewing parent) can't be drawn as one quad: resample in software.
-        IRect area = coverRect(m.applyRect({0, 0, double(img.view.w), double(img.view.h)}))
-                         .intersect({0, 0, rc.targetWidth, rc.targetHeight});
-        if (area.empty()) return;
-        Matrix k = m;
-        if (set.shearVersion != img.version || !(set.shearArea == area) || set.shearSmooth != smooth ||
-            std::memcmp(&set.shearKey, &k, sizeof k) != 0) {
-            set.sheared = {area.x0, area.y0, area.width(), area.height(), {}};
-            set.sheared.px.assign(size_t(area.width()) * area.height(), 0);
-            composite({set.sheared.px.data(), area.width(), area.height(), area.width()},
-                      {0, 0, area.width(), area.height()}, img.view, Matrix::translate(-area.x0, -area.y0) * m, smooth,
-                      {});
-            set.shearVersion = img.version;
-            set.shearArea = area;
-            set.shearKey = k;
-            set.shearSmooth = smooth;
-            set.shearedVersion = nextVersion();
-        }
-        ImageSource s{
-            {set.sheared.px.data(), set.sheared.w, set.sheared.h, set.sheared.w}, set.shearedVersion, &set.shearedSlot};
-        drawImage(rc, s, Matrix::translate(area.x0, area.y0), false, false);
-        return;
-    }
-    std::shared_ptr<Device> dev = std::static_pointer_cast<Device>(rc.device);
-    if (!dev) return;
-    DeviceTextures& dt = set.on(dev);
-    SDL_ScaleMode mode = smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
-    const bool mulsInRange = ct.redMultiplier >= 0 && ct.redMultiplier <= 1 && ct.greenMultiplier >= 0 &&
-                             ct.greenMultiplier <= 1 && ct.blueMultiplier >= 0 && ct.blueMultiplier <= 1 &&
-                             ct.alphaMultiplier <= 1;
-    const bool noOffsets = ct.redOffset == 0 && ct.greenOffset == 0 && ct.blueOffset == 0 && ct.alphaOffset == 0;
-    const bool additive = ct.redOffset >= 0 && ct.greenOffset >= 0 && ct.blueOffset >= 0 && ct.alphaOffset == 0;
-    if (mulsInRange && (noOffsets || additive)) {
-        // Multipliers by colour and alpha modulation; non-negative offsets by a second, additive pass of the
-        // image's silhouette: (c*m + o)*a + d*(1-a) = c*m*a + d*(1-a) + o*a.
-        if (!upload(*dev, dt.main, img.view.px, img.view.w, img.view.h, img.view.stride, img.version)) return;
-        SDL_SetTextureScaleMode(dt.main.t, mode);
-        SDL_SetTextureColorMod(dt.main.t, unit8(ct.redMultiplier), unit8(ct.greenMultiplier), unit8(ct.blueMultiplier));
-        SDL_SetTextureAlphaMod(dt.main.t, unit8(ct.alphaMultiplier));
-        copyTexture(rc.renderer, dt.main.t, img.view.w, img.view.h, m, p);
-        if (!noOffsets) {
-            if (!dt.silhouette.t || dt.silhouette.version != img.version) {
-                std::vector<uint32_t> sil(size_t(img.view.w) * img.view.h);
-                for (int y = 0; y < img.view.h; ++y) {
-                    const uint32_t* row = img.view.row(y);
-                    for (int x = 0; x < img.view.w; ++x)
-                        sil[size_t(y) * img.view.w + x] = (row[x] & 0xFF000000u) | 0xFFFFFFu;
-                }
-                if (!upload(*dev, dt.silhouette, sil.data(), img.view.w, img.view.h, img.view.w, img.version)) return;
-                SDL_SetTextureBlendMode(dt.silhouette.t, SDL_BLENDMODE_ADD);
-            }
-            SDL_SetTextureScaleMode(dt.silhouette.t, mode);
-            SDL_SetTextureColorMod(dt.silhouette.t, unit8(ct.redOffset / 255), unit8(ct.greenOffset / 255),
-                                   unit8(ct.blueOffset / 255));
-            SDL_SetTextureAlphaMod(dt.silhouette.t, unit8(ct.alphaMultiplier));
-            copyTexture(rc.renderer, dt.silhouette.t, img.view.w, img.view.h, m, p);
-        }
-        return;
-    }
-    // Anything else (negative offsets, multipliers above 1, alpha offsets): a colour-transformed copy.
-    if (!dt.tinted.t || dt.tinted.version != img.version || std::memcmp(&dt.tintKey, &ct, sizeof ct) != 0) {
-        std::vector<uint32_t> tinted(size_t(img.view.w) * img.view.h);
-        for (int y = 0; y < img.view.h; ++y) {
-            const uint32_t* row = img.view.row(y);
-            for (int x = 0; x < img.view.w; ++x) tinted[size_t(y) * img.view.w + x] = applyColor(row[x], ct);
-        }
-        if (!upload(*dev, dt.tinted, tinted.data(), img.view.w, img.view.h, img.view.w, img.version, true)) return;
-        dt.tintKey = ct;
-    }
-    SDL_SetTextureScaleMode(dt.tinted.t, mode);
-    SDL_SetTextureColorMod(dt.tinted.t, 255, 255, 255);
-    SDL_SetTextureAlphaMod(dt.tinted.t, 255);
-    copyTexture(rc.renderer, dt.tinted.t, img.view.w, img.view.h, m, p);
+    if (!rc.list || !img.slot) return;
+    setOf(*img.slot);
+    rc.list->impl().ops.push_back({img.view, img.version, *img.slot, m, smooth, ct, rc.clip, rc.hasClip});
 }
 
 }  // namespace detail
@@ -284,18 +307,6 @@ struct Walker {
     RenderContext& rc;
     const DisplayObject& root;
     const Matrix& base;
-
-    void applyClip() {
-        if (rc.softTarget || !rc.renderer) return;
-        if (!rc.hasClip) {
-            SDL_RenderSetClipRect(rc.renderer, nullptr);
-            return;
-        }
-        SDL_Rect r{int(std::lround(rc.clip.x)), int(std::lround(rc.clip.y)), 0, 0};
-        r.w = int(std::lround(rc.clip.right())) - r.x;
-        r.h = int(std::lround(rc.clip.bottom())) - r.y;
-        SDL_RenderSetClipRect(rc.renderer, &r);
-    }
 
     void node(const DisplayObject& o) {
         o.renderSelf(rc);
@@ -318,18 +329,13 @@ struct Walker {
         own.alphaMultiplier *= c.alpha();
         rc.color = savedC * own;
         bool draw = !(rc.color.alphaMultiplier <= 0 && rc.color.alphaOffset <= 0);
-        bool clipChanged = false;
         if (draw) {
             if (auto m = c.mask()) {
                 Rectangle mb = maskDeviceBounds(*m, root, base);
                 Rectangle nc = rc.hasClip ? rc.clip.intersection(mb) : mb;
                 rc.clip = nc;
                 rc.hasClip = true;
-                clipChanged = true;
-                if (nc.isEmpty())
-                    draw = false;
-                else
-                    applyClip();
+                if (nc.isEmpty()) draw = false;
             }
         }
         if (draw) node(c);
@@ -337,30 +343,67 @@ struct Walker {
         rc.color = savedC;
         rc.clip = savedClip;
         rc.hasClip = savedHas;
-        if (clipChanged) applyClip();
     }
 };
 
 }  // namespace
 
-void renderTree(SDL_Renderer* r, const DisplayObject& root, const Matrix& base) {
-    if (!r) return;
+DrawList::DrawList() : impl_(std::make_unique<Impl>()) {}
+DrawList::~DrawList() = default;
+DrawList::DrawList(DrawList&&) noexcept = default;
+DrawList& DrawList::operator=(DrawList&&) noexcept = default;
+size_t DrawList::size() const { return impl_->ops.size(); }
+bool DrawList::operator==(const DrawList& o) const {
+    const Impl &x = *impl_, &y = *o.impl_;
+    return x.targetWidth == y.targetWidth && x.targetHeight == y.targetHeight && x.hasClip == y.hasClip &&
+           (!x.hasClip || std::memcmp(&x.clip, &y.clip, sizeof x.clip) == 0) && x.ops == y.ops;
+}
+
+DrawList collectTree(SDL_Renderer* r, const DisplayObject& root, const Matrix& base) {
+    DrawList list;
+    if (!r) return list;
+    DrawList::Impl& l = list.impl();
+    SDL_GetRendererOutputSize(r, &l.targetWidth, &l.targetHeight);
+    if (SDL_RenderIsClipEnabled(r)) {
+        SDL_Rect c;
+        SDL_RenderGetClipRect(r, &c);
+        l.clip = {double(c.x), double(c.y), double(c.w), double(c.h)};
+        l.hasClip = true;
+    }
     RenderContext rc;
     rc.renderer = r;
     rc.matrix = base;
     rc.device = detail::deviceFor(r);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(r, &w, &h);
-    rc.targetWidth = w;
-    rc.targetHeight = h;
-    if (SDL_RenderIsClipEnabled(r)) {
-        SDL_Rect c;
-        SDL_RenderGetClipRect(r, &c);
-        rc.clip = {double(c.x), double(c.y), double(c.w), double(c.h)};
-        rc.hasClip = true;
-    }
+    rc.list = &list;
+    rc.targetWidth = l.targetWidth;
+    rc.targetHeight = l.targetHeight;
+    rc.clip = l.clip;
+    rc.hasClip = l.hasClip;
     Walker wk{rc, root, base};
     wk.node(root);
+    return list;
+}
+
+void drawList(SDL_Renderer* r, const DrawList& list) {
+    if (!r) return;
+    const DrawList::Impl& l = list.impl();
+    auto dev = detail::deviceFor(r);
+    bool has = l.hasClip;
+    Rectangle clip = l.clip;
+    for (const detail::DrawOp& op : l.ops) {
+        if (op.hasClip != has || (has && std::memcmp(&op.clip, &clip, sizeof clip) != 0)) {
+            has = op.hasClip;
+            clip = op.clip;
+            detail::applyClip(r, has, clip);
+        }
+        detail::execute(r, dev, op, l.targetWidth, l.targetHeight);
+    }
+    if (has != l.hasClip || (has && std::memcmp(&clip, &l.clip, sizeof clip) != 0))
+        detail::applyClip(r, l.hasClip, l.clip);
+}
+
+void renderTree(SDL_Renderer* r, const DisplayObject& root, const Matrix& base) {
+    drawList(r, collectTree(r, root, base));
 }
 
 void renderTreeSoftware(BitmapData& target, const DisplayObject& root, const Matrix& base, bool smoothing) {
