@@ -92,6 +92,10 @@ class Player {
     void stopDrag(const Sprite* s);
     // Device pixels to stage units with the stage's current transform.
     Point deviceToStage(double x, double y) const;
+    // Layers that stand for views outside the app (native ads, web views, a desktop ad simulation): while
+    // one of them is on the stage, visible and holds a child, the stage is drawn also at frame rate 0.
+    void drawWhileSuspendedWith(const std::shared_ptr<DisplayObjectContainer>& layer);
+    bool drawsWhileSuspended() const;
 
     struct Impl;  // internal state of the player
 

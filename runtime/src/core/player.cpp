@@ -60,6 +60,7 @@ struct Player::Impl {
     };
     std::vector<Item> stack;
     std::vector<std::weak_ptr<MovieClip>> entered;
+    std::vector<std::weak_ptr<DisplayObjectContainer>> suspendedLayers;
 };
 
 Player& Player::instance() {
@@ -113,6 +114,23 @@ void Player::stopDrag(const Sprite* s) {
 }
 
 Point Player::deviceToStage(double x, double y) const { return stage_->stageToDevice().inverted().apply(x, y); }
+
+void Player::drawWhileSuspendedWith(const std::shared_ptr<DisplayObjectContainer>& layer) {
+    auto& v = impl_->suspendedLayers;
+    std::erase_if(v, [](const std::weak_ptr<DisplayObjectContainer>& w) { return w.expired(); });
+    for (auto& w : v)
+        if (w.lock() == layer) return;
+    v.push_back(layer);
+}
+
+bool Player::drawsWhileSuspended() const {
+    for (auto& w : impl_->suspendedLayers) {
+        auto l = w.lock();
+        if (!l || !l->visible || l->numChildren() == 0) continue;
+        if (l->parentRaw() == stage_.get()) return true;
+    }
+    return false;
+}
 
 void Player::reset() {
     clearAllTimers();
@@ -344,7 +362,11 @@ void Player::tick() {
         for (auto& fn : done) fn();
     }
 
-    if (st.frameRate() <= 0) return;  // suspended: timelines, the per-frame event and drawing wait
+    if (st.frameRate() <= 0) {
+        // Suspended: timelines, the per-frame event and drawing wait, except for views over the app.
+        if (drawsWhileSuspended() && renderHook) renderHook();
+        return;
+    }
 
     // 3. Every playing clip on the display list advances one frame (display-list order, parents first).
     auto& stack = impl->stack;
