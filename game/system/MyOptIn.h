@@ -2,7 +2,12 @@
 // Tracking consent and push permission. A desktop system plans no dialog; reading the advertising id and
 // the dialogs themselves come with the ad subsystem.
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace rt {
+class Timer;
+}
 
 namespace game {
 
@@ -21,6 +26,10 @@ class MyOptIn {
 
   protected:
     IdfaCallback idfaCallback;
+
+  private:
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::shared_ptr<rt::Timer> fetch_;
 };
 
 }  // namespace game

@@ -94,6 +94,8 @@ class DevServer {
     nlohmann::json ikouState() { return nlohmann::json::parse(call("GET", "/__ikou")); }
     void ikou(const nlohmann::json& control) { call("POST", "/__ikou", control.dump()); }
     void resetIkou() { call("DELETE", "/__ikou"); }
+    // The ad configuration and store-review replies by mode (docs/SERVICES.md, "The local API host").
+    void ads(const nlohmann::json& control) { call("POST", "/__ads", control.dump()); }
 
     void stop() {
         if (pid_ > 0) {

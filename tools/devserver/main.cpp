@@ -94,10 +94,54 @@ Route page(const std::string& title) {
     return r;
 }
 
+// The ad unit ids of both systems, as the ad configuration script hands them out.
+constexpr const char* MAX_IDS =
+    "max_re_ios=dev-rv-ios&max_in_ios=dev-is-ios&max_ban_ios=dev-bn-ios&max_rec_ios=dev-mr-ios"
+    "&max_re_and=dev-rv-and&max_in_and=dev-is-and&max_ban_and=dev-bn-and&max_rec_and=dev-mr-and";
+
+// The replies of the ad configuration and store-review scripts by mode name (control endpoint /__ads).
+Route adsRoute(const std::string& script, const std::string& mode, const std::string& version) {
+    Route r;
+    if (mode == "timeout") {
+        r.hang = true;
+    } else if (mode == "500") {
+        r.status = 500;
+        r.body = "error";
+    } else if (mode == "drop") {
+        r.drop = true;
+    } else if (script == "max") {
+        if (mode == "ids")
+            r = text(MAX_IDS);
+        else if (mode == "none")
+            r = text("");
+        else if (mode == "chd0")
+            r = text("&chd=0");
+        else if (mode == "empty")
+            r = text(
+                "max_re_and=&max_in_and=&max_ban_and=&max_rec_and=&max_re_ios=&max_in_ios=&max_ban_ios=&max_rec_ios=");
+        else if (mode == "bannerOnly")
+            r = text("max_ban_and=dev-bn-and&max_ban_ios=dev-bn-ios");
+        else if (mode == "unreadable")
+            r = text("not a list of pairs");
+        else
+            throw std::runtime_error("unknown get_max mode \"" + mode + "\"");
+    } else {
+        if (mode == "review")
+            r = text("sinsei_v_no=" + version);
+        else if (mode == "released")
+            r = text("sinsei_v_no=0");
+        else if (mode == "empty")
+            r = text("");
+        else
+            throw std::runtime_error("unknown get_shinsei mode \"" + mode + "\"");
+    }
+    return r;
+}
+
 // Built-in replies: harmless answers that switch the outside features off until a test says otherwise.
 std::map<std::string, Route> defaults(const std::string& prefix) {
     return {
-        {"/api_v1/get_max.php", text("")},
+        {"/api_v1/get_max.php", text(MAX_IDS)},
         {"/api_v1/get_shinsei.php", text("sinsei_v_no=0")},
         {"/api_v1/send_event.php", text("ok")},
         {"/tenjin/get_tenjin_stat.php", text("0")},
@@ -180,6 +224,12 @@ class State {
             configured_.insert(p);
             routes_[p] = std::move(r);
         }
+    }
+    // Replaces a built-in reply (a configured route for the path goes with it).
+    void setBuiltIn(const std::string& path, Route r) {
+        std::lock_guard<std::mutex> lock(mu_);
+        configured_.erase(path);
+        routes_[path] = std::move(r);
     }
     void reset() {
         std::lock_guard<std::mutex> lock(mu_);
@@ -366,6 +416,26 @@ int main(int argc, char** argv) {
     server.Delete("/__config", [&](const httplib::Request&, httplib::Response& res) {
         state.reset();
         res.set_content("ok", "text/plain");
+    });
+    server.Post("/__ads", [&](const httplib::Request&, httplib::Response& res, const httplib::ContentReader& reader) {
+        std::string body;
+        reader([&](const char* data, size_t len) {
+            body.append(data, len);
+            return true;
+        });
+        try {
+            const json j = json::parse(body);
+            if (!j.is_object()) throw std::runtime_error("the ads control must be an object");
+            if (j.contains("max"))
+                state.setBuiltIn("/api_v1/get_max.php", adsRoute("max", j.at("max").get<std::string>(), ""));
+            if (j.contains("shinsei"))
+                state.setBuiltIn("/api_v1/get_shinsei.php",
+                                 adsRoute("shinsei", j.at("shinsei").get<std::string>(), j.value("version", "")));
+            res.set_content("ok", "text/plain");
+        } catch (const std::exception& e) {
+            res.status = 400;
+            res.set_content(e.what(), "text/plain");
+        }
     });
     server.Get("/__ikou", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content(gIkou.state().dump(), "application/json");
