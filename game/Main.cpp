@@ -56,7 +56,7 @@ void Main::releaseInstance() {
 Main::Main() {
     auto& settings = rt::Settings::instance();
     domain = AppConfig::apiHost();
-    push_domain = settings.get("push.host");
+    push_domain = settings.get(AppConfig::PUSH_HOST_SETTING);
     push_app_id = "kb-" + appPrefix;
     titleSceneClass = TitleScene::sceneClass();
     mainShori = std::make_shared<MainShori>();

@@ -23,6 +23,7 @@ class RuntimeTest : public ::testing::Test {
         rt::clock::setVirtual(true);
         rt::Library::instance().clear();
         rt::Settings::instance().clear();
+        rt::AppIdentity::current() = {};
         rt::sys::resetForTests();
         rt::sys::setHeadless(true);
         rt::log::setLevel(rt::LogLevel::Off);

@@ -125,7 +125,8 @@ TEST_F(Platform, StorageFolderDefaultsToXdgDataHomeAndSettingsOverride) {
     std::string saved = old ? old : "";
     setenv("XDG_DATA_HOME", "/tmp/xdg-test", 1);
     sys::setStorageDir("");
-    EXPECT_EQ(sys::storageDir(), "/tmp/xdg-test/cafe");
+    AppIdentity::current().folderName = "someapp";
+    EXPECT_EQ(sys::storageDir(), "/tmp/xdg-test/someapp") << "the folder the program names";
     sys::setStorageDir("/tmp/elsewhere");
     EXPECT_EQ(sys::storageDir(), "/tmp/elsewhere");
     sys::setStorageDir("");
@@ -192,7 +193,6 @@ TEST_F(Platform, BadFlagsStopTheProgramBeforeAnythingStarts) {
         const char* message;
     } cases[] = {
         {{"--fps", "0"}, "--fps"},
-        {{"--api-host", "api.example.jp"}, "scheme"},
         {{"--frames"}, "needs a value"},
         {{"--screenshot", "shot.png"}, "FILE@FRAME"},
         {{"--log-level", "loud"}, "--log-level"},
@@ -216,4 +216,54 @@ TEST_F(Platform, BadFlagsStopTheProgramBeforeAnythingStarts) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(runApp(static_cast<int>(argv.size()), argv.data(), nullptr), 2);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("line 2"), std::string::npos);
+}
+
+// The program names itself and brings flags of its own; the runtime knows neither.
+TEST_F(Platform, TheProgramsIdentityAndOwnFlags) {
+    AppSetup setup;
+    setup.identity.programName = "prog";
+    setup.identity.descriptorId = "local.prog";
+    setup.flags = {{"--colour", "look.colour", "NAME", "the colour", "blue",
+                    [](const std::string& v) { return v == "red" || v == "blue"; }, "red or blue"}};
+    auto run = [&](std::vector<std::string> args, std::string* out = nullptr) {
+        args.insert(args.begin(), "prog");
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        Settings::instance().clear();
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        int rc = runApp(static_cast<int>(argv.size()), argv.data(), setup);
+        std::string o = testing::internal::GetCapturedStdout();
+        std::string err = testing::internal::GetCapturedStderr();
+        if (out) *out = o;
+        return std::make_pair(rc, err);
+    };
+    // A bad log level in the file stops the start right after the flags' defaults and checks.
+    const std::string stopAfter = rtt::writeTemp("stop.json", R"({"log": {"level": "loud"}})");
+    const std::string green = rtt::writeTemp("green.json", R"({"look": {"colour": "green"}})");
+    struct Case {
+        std::vector<std::string> args;
+        int rc;
+        const char* message;  // in standard error
+        const char* colour;   // the setting afterwards ("" unchecked)
+    } cases[] = {
+        {{"--colour", "green"}, 2, "prog: --colour needs red or blue, got \"green\"", ""},
+        {{"--settings", green}, 2, "prog: setting look.colour must be red or blue, got \"green\"", ""},
+        {{"--settings", stopAfter}, 2, "prog: setting log.level", "blue"},
+        {{"--colour=red", "--settings", stopAfter}, 2, "prog: setting log.level", "red"},
+        {{"--api-host", "https://a.example"}, 2, "prog: unknown flag --api-host", ""},
+    };
+    for (const auto& c : cases) {
+        auto [rc, err] = run(c.args);
+        EXPECT_EQ(rc, c.rc) << c.args[0];
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        if (*c.colour) { EXPECT_EQ(Settings::instance().get("look.colour"), c.colour) << c.args[0]; }
+    }
+    std::string help;
+    EXPECT_EQ(run({"--help"}, &help).first, 0);
+    EXPECT_EQ(help.rfind("Usage: prog [flags]", 0), 0u) << help;
+    EXPECT_NE(help.find("--colour NAME          the colour (setting look.colour; default blue)"), std::string::npos)
+        << help;
+    EXPECT_NE(DeviceProfile::current().descriptor.find("<id>local.prog</id>"), std::string::npos);
+    Settings::instance().clear();
 }

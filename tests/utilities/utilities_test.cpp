@@ -228,3 +228,23 @@ TEST(SysUtil, LinksUseTheApiHostSetting) {
     settings.set("api.host", "");
     settings.set("site.host", "");
 }
+
+// The game's own flags: the API and push hosts, each an http or https URL, with the built-in defaults.
+TEST(AppConfig, HostFlagsTakeOnlyWebUrls) {
+    for (const auto& [url, good] : std::vector<std::pair<std::string, bool>>{{"https://api.example.jp", true},
+                                                                             {"http://127.0.0.1:8080", true},
+                                                                             {"api.example.jp", false},
+                                                                             {"https://", false},
+                                                                             {"ftp://files.example", false},
+                                                                             {"https://a.example/ x", false}})
+        EXPECT_EQ(AppConfig::validHost(url), good) << url;
+    const auto flags = AppConfig::settingFlags();
+    ASSERT_EQ(flags.size(), 2u);
+    EXPECT_EQ(flags[0].flag, "--api-host");
+    EXPECT_EQ(flags[0].key, "api.host");
+    EXPECT_EQ(flags[0].defaultValue, AppConfig::DEFAULT_API_HOST);
+    EXPECT_EQ(flags[1].flag, "--push-host");
+    EXPECT_EQ(flags[1].key, "push.host");
+    EXPECT_EQ(flags[1].defaultValue, AppConfig::DEFAULT_PUSH_HOST);
+    for (const auto& f : flags) EXPECT_TRUE(f.valid && !f.valid("api.example.jp") && f.valid(f.defaultValue));
+}

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "rt/platform.h"
 #include "rt/stage.h"
 
 namespace rt {
@@ -24,8 +25,31 @@ std::vector<ScriptEvent> parseInputScript(const std::string& text, const std::st
 // Key names of scripts: back (= escape), enter, space, menu, backspace, a number, or one character.
 bool keyCodeByName(const std::string& name, uint32_t& code);
 
-// The program. startGame builds the game's root object on the stage; without it the runtime's demo clip
-// "RuntimeFixture" is shown. Returns the exit code.
+// A flag of the program's own that sets one setting: "FLAG VALUE" (or "FLAG=VALUE") sets `key`.
+struct SettingFlag {
+    std::string flag;          // "--name"
+    std::string key;           // the setting it sets
+    std::string valueName;     // the value's name in the help line ("URL")
+    std::string help;          // what the setting is, for the help line
+    std::string defaultValue;  // the setting when neither a flag nor the settings file sets it ("": none)
+    // Whether a value is good, and what a good one is ("a URL with its scheme"). A flag's value is checked as
+    // the flag is read, the setting's final value (file or default) before the start-up goes on; a bad value
+    // stops the program with exit code 2. No test: every value is good.
+    std::function<bool(const std::string&)> valid;
+    std::string expected;
+};
+
+// What the program hands to the runtime.
+struct AppSetup {
+    AppIdentity identity;            // becomes AppIdentity::current() before anything else runs
+    std::vector<SettingFlag> flags;  // the program's own flags, after the runtime's in the help
+    // Builds the game's root object on the stage; without it the runtime's demo clip "RuntimeFixture" is shown.
+    std::function<void()> startGame;
+};
+
+// The program: flags, settings, start-up, then ticks until the app exits. Returns the exit code.
+int runApp(int argc, char** argv, const AppSetup& setup);
+// The same with the default identity and no flags of the program's own.
 int runApp(int argc, char** argv, std::function<void()> startGame);
 
 }  // namespace rt

@@ -17,7 +17,7 @@ class Backend {
     struct Options {
         bool headless = false;
         int width = 640, height = 1120;  // device pixels of the drawing surface
-        std::string title = "cafe";
+        std::string title;               // the window title
     };
     static std::unique_ptr<Backend> create(const Options& o);  // throws std::runtime_error with SDL's message
     virtual ~Backend() = default;

@@ -26,6 +26,16 @@ class Settings {
     std::map<std::string, std::string> values_;
 };
 
+// Who the program is, handed in by the program before the start-up (runApp): the runtime's messages, folders,
+// window title, HTTP user agent and default application descriptor use it. The defaults name no program.
+struct AppIdentity {
+    std::string programName = "app";         // the usage line, the prefix of start-up messages, the window title
+    std::string folderName = "app";          // settings folder under $XDG_CONFIG_HOME, storage under $XDG_DATA_HOME
+    std::string userAgent = "app/1";         // the user agent of HTTP requests
+    std::string descriptorId = "local.app";  // <id> of the default application descriptor
+    static AppIdentity& current();
+};
+
 struct DeviceProfile {
     std::string platform = "desktop";  // ios, android, windows, desktop
     std::string os = "Linux";          // OS description text
@@ -36,6 +46,7 @@ struct DeviceProfile {
     bool tablet = false;
     std::string descriptor;  // the application descriptor text (XML)
     static DeviceProfile& current();
+    // A descriptor naming the current AppIdentity, version 1.0.0, in the runtime's namespace (version 33.1).
     static std::string defaultDescriptor();
     // Loads a profile JSON file (fields as above); throws std::runtime_error on malformed input.
     static void load(const std::string& path);
@@ -55,7 +66,8 @@ void setKeepAwake(bool on);
 void setAmbientAudio(bool on);
 bool keepAwake();
 bool ambientAudio();
-// Install folder (assets/, textfile/) and storage folder.
+// Install folder (assets/, textfile/) and storage folder (default $XDG_DATA_HOME or ~/.local/share, then the
+// identity's folder name).
 std::string installDir();
 std::string storageDir();
 void setInstallDir(const std::string& d);

@@ -1,6 +1,7 @@
 // The program: flags, settings, profile, library, backend and the main loop.
 #include "rt/app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -24,25 +25,36 @@ namespace rt {
 
 namespace {
 
-constexpr const char* kDefaultApiHost = "https://api.example-cafe.jp";
-constexpr const char* kDefaultPushHost = "https://push.example-cafe.jp";
+// One line of the help: the flag and its value name in a column of 23, then the text.
+std::string helpLine(const std::string& flagAndValue, const std::string& text) {
+    std::string l = "  " + flagAndValue;
+    l += flagAndValue.size() < 23 ? std::string(23 - flagAndValue.size(), ' ') : std::string(" ");
+    return l + text + "\n";
+}
 
-const char* kHelp =
-    "Usage: cafe [flags]\n"
-    "  --help                 this list\n"
-    "  --settings FILE        the settings file (JSON; default ~/.config/cafe/settings.json when present)\n"
-    "  --api-host URL         API host with its scheme (setting api.host; default https://api.example-cafe.jp)\n"
-    "  --push-host URL        push host with its scheme (setting push.host)\n"
-    "  --fps N                stage frame rate (setting stage.fps; default 30)\n"
-    "  --profile FILE         device profile (JSON; setting device.profile; default: Linux desktop)\n"
-    "  --storage DIR          storage folder (setting dirs.storage; default $XDG_DATA_HOME/cafe)\n"
-    "  --headless             no window: offscreen drawing, virtual clock (setting app.headless)\n"
-    "  --frames N             after N frames: deactivate, exiting, exit 0\n"
-    "  --screenshot FILE@N    PNG of frame N (repeatable)\n"
-    "  --script FILE          timed pointer and key input, one event a line\n"
-    "  --seed N               seed of the random source (setting random.seed)\n"
-    "  --log-level LEVEL      debug, info, warning, error or off (setting log.level; default off)\n"
-    "  --capture-audio FILE   write everything the mixer plays to a WAV file (setting audio.capture)\n";
+std::string helpText(const AppSetup& setup) {
+    const std::string& folder = setup.identity.folderName;
+    std::string h = "Usage: " + setup.identity.programName + " [flags]\n";
+    h += helpLine("--help", "this list");
+    h += helpLine("--settings FILE",
+                  "the settings file (JSON; default ~/.config/" + folder + "/settings.json when present)");
+    for (const auto& f : setup.flags) {
+        std::string text = f.help + " (setting " + f.key;
+        if (!f.defaultValue.empty()) text += "; default " + f.defaultValue;
+        h += helpLine(f.flag + (f.valueName.empty() ? "" : " " + f.valueName), text + ")");
+    }
+    h += helpLine("--fps N", "stage frame rate (setting stage.fps; default 30)");
+    h += helpLine("--profile FILE", "device profile (JSON; setting device.profile; default: Linux desktop)");
+    h += helpLine("--storage DIR", "storage folder (setting dirs.storage; default $XDG_DATA_HOME/" + folder + ")");
+    h += helpLine("--headless", "no window: offscreen drawing, virtual clock (setting app.headless)");
+    h += helpLine("--frames N", "after N frames: deactivate, exiting, exit 0");
+    h += helpLine("--screenshot FILE@N", "PNG of frame N (repeatable)");
+    h += helpLine("--script FILE", "timed pointer and key input, one event a line");
+    h += helpLine("--seed N", "seed of the random source (setting random.seed)");
+    h += helpLine("--log-level LEVEL", "debug, info, warning, error or off (setting log.level; default off)");
+    h += helpLine("--capture-audio FILE", "write everything the mixer plays to a WAV file (setting audio.capture)");
+    return h;
+}
 
 struct Shot {
     std::string file;
@@ -66,17 +78,8 @@ bool parseUint(const std::string& s, uint64_t& out) {
     return true;
 }
 
-bool validHost(const std::string& url) {
-    for (const char* scheme : {"https://", "http://"}) {
-        std::string sc = scheme;
-        if (url.rfind(sc, 0) == 0 && url.size() > sc.size() && url.find_first_of(" \t\r\n") == std::string::npos)
-            return true;
-    }
-    return false;
-}
-
 // Throws std::invalid_argument with the message to show.
-Options parseFlags(int argc, char** argv) {
+Options parseFlags(int argc, char** argv, const std::vector<SettingFlag>& own) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i], val;
@@ -95,11 +98,12 @@ Options parseFlags(int argc, char** argv) {
             o.help = true;
         } else if (a == "--settings") {
             o.settingsFile = value();
-        } else if (a == "--api-host" || a == "--push-host") {
+        } else if (auto f = std::find_if(own.begin(), own.end(), [&](const SettingFlag& sf) { return sf.flag == a; });
+                   f != own.end()) {
             std::string v = value();
-            if (!validHost(v))
-                throw std::invalid_argument(a + " needs a URL with its scheme (https://host), got \"" + v + "\"");
-            o.overrides[a == "--api-host" ? "api.host" : "push.host"] = v;
+            if (f->valid && !f->valid(v))
+                throw std::invalid_argument(a + " needs " + f->expected + ", got \"" + v + "\"");
+            o.overrides[f->key] = v;
         } else if (a == "--fps") {
             std::string v = value();
             uint64_t n;
@@ -153,7 +157,7 @@ std::string defaultSettingsFile() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     const char* home = std::getenv("HOME");
     std::string base = xdg && *xdg ? xdg : std::string(home && *home ? home : ".") + "/.config";
-    std::string f = base + "/cafe/settings.json";
+    std::string f = base + "/" + AppIdentity::current().folderName + "/settings.json";
     std::error_code ec;
     return std::filesystem::exists(f, ec) ? f : std::string();
 }
@@ -320,15 +324,25 @@ std::vector<ScriptEvent> parseInputScript(const std::string& text, const std::st
 }
 
 int runApp(int argc, char** argv, std::function<void()> startGame) {
+    AppSetup setup;
+    setup.startGame = std::move(startGame);
+    return runApp(argc, argv, setup);
+}
+
+int runApp(int argc, char** argv, const AppSetup& setup) {
+    AppIdentity::current() = setup.identity;
+    DeviceProfile::current().descriptor = DeviceProfile::defaultDescriptor();
+    const std::string prog = setup.identity.programName;
+    const auto& startGame = setup.startGame;
     Options opt;
     try {
-        opt = parseFlags(argc, argv);
+        opt = parseFlags(argc, argv, setup.flags);
     } catch (const std::invalid_argument& e) {
-        std::fprintf(stderr, "cafe: %s\n", e.what());
+        std::fprintf(stderr, "%s: %s\n", prog.c_str(), e.what());
         return 2;
     }
     if (opt.help) {
-        std::fputs(kHelp, stdout);
+        std::fputs(helpText(setup).c_str(), stdout);
         return 0;
     }
 
@@ -340,25 +354,25 @@ int runApp(int argc, char** argv, std::function<void()> startGame) {
         for (auto& [k, v] : opt.overrides) settings.set(k, v);
         if (!opt.script.empty()) script = parseInputScript(readText(opt.script), "script " + opt.script);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "cafe: %s\n", e.what());
+        std::fprintf(stderr, "%s: %s\n", prog.c_str(), e.what());
         return 2;
     }
     if (auto bad = checkSettingValues(settings, opt.overrides, settingsFile); !bad.empty()) {
-        std::fprintf(stderr, "cafe: %s\n", bad.c_str());
+        std::fprintf(stderr, "%s: %s\n", prog.c_str(), bad.c_str());
         return 2;
     }
-    if (!settings.has("api.host")) settings.set("api.host", kDefaultApiHost);
-    if (!settings.has("push.host")) settings.set("push.host", kDefaultPushHost);
-    for (const char* k : {"api.host", "push.host"})
-        if (!validHost(settings.get(k))) {
-            std::fprintf(stderr, "cafe: setting %s must be a URL with its scheme, got \"%s\"\n", k,
-                         settings.get(k).c_str());
+    for (const auto& f : setup.flags) {
+        if (!settings.has(f.key) && !f.defaultValue.empty()) settings.set(f.key, f.defaultValue);
+        if (settings.has(f.key) && f.valid && !f.valid(settings.get(f.key))) {
+            std::fprintf(stderr, "%s: setting %s must be %s, got \"%s\"\n", prog.c_str(), f.key.c_str(),
+                         f.expected.c_str(), settings.get(f.key).c_str());
             return 2;
         }
+    }
 
     LogLevel level = LogLevel::Off;
     if (settings.has("log.level") && !log::parseLevel(settings.get("log.level"), level)) {
-        std::fprintf(stderr, "cafe: setting log.level must be debug, info, warning, error or off\n");
+        std::fprintf(stderr, "%s: setting log.level must be debug, info, warning, error or off\n", prog.c_str());
         return 2;
     }
     log::setLevel(level);
@@ -379,8 +393,8 @@ int runApp(int argc, char** argv, std::function<void()> startGame) {
         std::error_code ec;
         std::filesystem::create_directories(sys::storageDir(), ec);
         if (ec) {
-            std::fprintf(stderr, "cafe: cannot create the storage folder %s: %s\n", sys::storageDir().c_str(),
-                         ec.message().c_str());
+            std::fprintf(stderr, "%s: cannot create the storage folder %s: %s\n", prog.c_str(),
+                         sys::storageDir().c_str(), ec.message().c_str());
             return 1;
         }
     }
@@ -412,13 +426,13 @@ int runApp(int argc, char** argv, std::function<void()> startGame) {
         bo.headless = headless;
         bo.width = DeviceProfile::current().screenWidth;
         bo.height = DeviceProfile::current().screenHeight;
-        bo.title = "cafe";
+        bo.title = prog;
         backend = Backend::create(bo);
         // The stage's surface is the device's screen; a window shows it scaled to fit the desktop.
         stage.fullScreenWidth = bo.width;
         stage.fullScreenHeight = bo.height;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "cafe: %s\n", e.what());
+        std::fprintf(stderr, "%s: %s\n", prog.c_str(), e.what());
         audio::shutdown();
         return 1;
     }
@@ -438,7 +452,7 @@ int runApp(int argc, char** argv, std::function<void()> startGame) {
             log::write(LogLevel::Error, "app", "runApp() @ no game and no \"RuntimeFixture\" clip to show");
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "cafe: start-up failed: %s\n", e.what());
+        std::fprintf(stderr, "%s: start-up failed: %s\n", prog.c_str(), e.what());
         backend.reset();
         audio::shutdown();
         return 1;
@@ -465,8 +479,8 @@ int runApp(int argc, char** argv, std::function<void()> startGame) {
             player.tick();
         } catch (const std::exception& e) {
             // Nothing above the tick can mend the state: say what happened and stop with an error.
-            std::fprintf(stderr, "cafe: frame %llu: %s\n", static_cast<unsigned long long>(player.tickCount()),
-                         e.what());
+            std::fprintf(stderr, "%s: frame %llu: %s\n", prog.c_str(),
+                         static_cast<unsigned long long>(player.tickCount()), e.what());
             log::write(LogLevel::Error, "app", std::string("runApp() @ uncaught: ") + e.what());
             player.renderHook = nullptr;
             backend.reset();
@@ -475,7 +489,7 @@ int runApp(int argc, char** argv, std::function<void()> startGame) {
         }
         for (auto& s : opt.shots)
             if (s.frame == player.tickCount() && !backend->screenshot(s.file)) {
-                std::fprintf(stderr, "cafe: cannot write the screenshot %s\n", s.file.c_str());
+                std::fprintf(stderr, "%s: cannot write the screenshot %s\n", prog.c_str(), s.file.c_str());
                 shotFailed = true;
             }
         if (opt.frames > 0 && player.tickCount() >= static_cast<uint64_t>(opt.frames)) player.closeApp(0);

@@ -125,12 +125,22 @@ DeviceProfile& DeviceProfile::current() {
     return p;
 }
 
+AppIdentity& AppIdentity::current() {
+    static AppIdentity id;
+    return id;
+}
+
 std::string DeviceProfile::defaultDescriptor() {
+    const auto& id = AppIdentity::current();
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-           "<application xmlns=\"http://ns.cafe.local/application/33.1\">\n"
-           "  <id>local.cafe.game</id>\n"
+           "<application xmlns=\"http://ns.runtime.local/application/33.1\">\n"
+           "  <id>" +
+           id.descriptorId +
+           "</id>\n"
            "  <versionNumber>1.0.0</versionNumber>\n"
-           "  <filename>cafe</filename>\n"
+           "  <filename>" +
+           id.programName +
+           "</filename>\n"
            "</application>\n";
 }
 
@@ -261,8 +271,8 @@ bool ambientAudio() { return ss().ambient; }
 
 std::string installDir() {
     if (!ss().installDir.empty()) return ss().installDir;
-#ifdef CAFE_DEFAULT_INSTALL_DIR
-    return CAFE_DEFAULT_INSTALL_DIR;
+#ifdef RT_DEFAULT_INSTALL_DIR
+    return RT_DEFAULT_INSTALL_DIR;
 #else
     return ".";
 #endif
@@ -270,16 +280,17 @@ std::string installDir() {
 std::string storageDir() {
     if (!ss().storageDir.empty()) return ss().storageDir;
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return std::string(xdg) + "/cafe";
+    const std::string& folder = AppIdentity::current().folderName;
+    if (xdg && *xdg) return std::string(xdg) + "/" + folder;
     const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/cafe";
+    return std::string(home && *home ? home : ".") + "/.local/share/" + folder;
 }
 void setInstallDir(const std::string& d) { ss().installDir = d; }
 void setStorageDir(const std::string& d) { ss().storageDir = d; }
 std::string generatedDir() {
     if (!ss().generatedDir.empty()) return ss().generatedDir;
-#ifdef CAFE_DEFAULT_GENERATED_DIR
-    return CAFE_DEFAULT_GENERATED_DIR;
+#ifdef RT_DEFAULT_GENERATED_DIR
+    return RT_DEFAULT_GENERATED_DIR;
 #else
     return installDir() + "/generated";
 #endif

@@ -163,7 +163,7 @@ void startTransfer(const std::shared_ptr<HttpRequest::Impl>& impl, const std::st
     long hard = static_cast<long>(Settings::instance().getInt("http.transferTimeoutSec", kDefaultTransferTimeoutSec));
     curl_easy_setopt(e, CURLOPT_TIMEOUT, hard < kConnectTimeoutSec ? kConnectTimeoutSec : hard);
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "cafe/1");
+    curl_easy_setopt(e, CURLOPT_USERAGENT, AppIdentity::current().userAgent.c_str());
     impl->headers = curl_slist_append(impl->headers, "Expect:");  // no 100-continue round trip for big forms
     if (form) {
         impl->postData = *form;
