@@ -199,7 +199,10 @@ TEST(Backend, AStillWindowFrameIsNotDrawnAgain) {
     for (const auto& [what, change] : changes) {
         change();
         EXPECT_TRUE(be->renderFrame(st)) << what;
-        EXPECT_FALSE(be->renderFrame(st)) << what << ", then still";
+        // A shape that stops moving is drawn once more, from its exact raster; then the frame is still.
+        int more = 0;
+        while (more < 3 && be->renderFrame(st)) ++more;
+        EXPECT_LE(more, 1) << what << ", then still";
     }
     extra->graphics().beginFill(0);
     box->addChild(extra);  // an empty sprite draws nothing: the frame is the same

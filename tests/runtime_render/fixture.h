@@ -23,32 +23,54 @@ struct Rgba {
 };
 inline Rgba split(uint32_t p) { return {int(p >> 24), int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)}; }
 
+// An offscreen w x h target drawn through SDL's software renderer, kept from frame to frame (so caches of
+// the renderer and of the drawn objects carry over, as in a window).
+class Screen {
+  public:
+    Screen(int w, int h) : w_(w), h_(h) {
+        s_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        r_ = SDL_CreateSoftwareRenderer(s_);
+        EXPECT_NE(r_, nullptr) << SDL_GetError();
+    }
+    ~Screen() {
+        rt::releaseRenderer(r_);
+        SDL_DestroyRenderer(r_);
+        SDL_FreeSurface(s_);
+    }
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+    // Draws root (its own transform ignored, as for the stage) onto an opaque background; the frame's pixels.
+    std::shared_ptr<rt::BitmapData> frame(const rt::DisplayObject& root, uint32_t background = 0xFFFFFFFF) {
+        SDL_SetRenderDrawColor(r_, (background >> 16) & 255, (background >> 8) & 255, background & 255, 255);
+        SDL_RenderClear(r_);
+        rt::renderTree(r_, root, {});
+        SDL_RenderPresent(r_);
+        auto out = std::make_shared<rt::BitmapData>(w_, h_, false, background);
+        SDL_LockSurface(s_);
+        auto& px = out->pixels();
+        for (int y = 0; y < h_; ++y) {
+            auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s_->pixels) + y * s_->pitch);
+            for (int x = 0; x < w_; ++x) px[size_t(y) * w_ + x] = row[x] | 0xFF000000u;
+        }
+        SDL_UnlockSurface(s_);
+        return out;
+    }
+
+  private:
+    int w_, h_;
+    SDL_Surface* s_ = nullptr;
+    SDL_Renderer* r_ = nullptr;
+};
+
 // Draws root (its own transform ignored, as for the stage) onto an opaque white w x h frame.
 inline std::shared_ptr<rt::BitmapData> render(Path path, const rt::DisplayObject& root, int w, int h,
                                               uint32_t background = 0xFFFFFFFF) {
-    auto out = std::make_shared<rt::BitmapData>(w, h, false, background);
     if (path == Path::Software) {
+        auto out = std::make_shared<rt::BitmapData>(w, h, false, background);
         out->draw(root);
         return out;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
-    EXPECT_NE(r, nullptr) << SDL_GetError();
-    SDL_SetRenderDrawColor(r, (background >> 16) & 255, (background >> 8) & 255, background & 255, 255);
-    SDL_RenderClear(r);
-    rt::renderTree(r, root, {});
-    SDL_RenderPresent(r);
-    SDL_LockSurface(s);
-    auto& px = out->pixels();
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < w; ++x) px[size_t(y) * w + x] = row[x] | 0xFF000000u;
-    }
-    SDL_UnlockSurface(s);
-    rt::releaseRenderer(r);
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(s);
-    return out;
+    return Screen(w, h).frame(root, background);
 }
 
 // A bitmap of w x h pixels given row by row.

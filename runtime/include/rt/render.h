@@ -60,6 +60,12 @@ DrawList collectTree(SDL_Renderer* r, const DisplayObject& root, const Matrix& b
 void drawList(SDL_Renderer* r, const DrawList& list);
 // Same, into a bitmap's pixels, without any renderer (used by BitmapData::draw).
 void renderTreeSoftware(BitmapData& target, const DisplayObject& root, const Matrix& base, bool smoothing);
+// Counts of the rasterising the drawing did since the program started (for tests and benchmarks).
+struct RenderStats {
+    uint64_t shapeRasters = 0;  // vector content rasterised
+    uint64_t textRasters = 0;   // text fields composed
+};
+RenderStats renderStats();
 // Must be called before SDL_DestroyRenderer on a renderer that renderTree drew with: forgets its textures.
 void releaseRenderer(SDL_Renderer* r);
 

@@ -249,6 +249,12 @@ struct Graphics::Impl {
     };
     mutable Raster cache[2];
     mutable int cacheNext = 0;
+    // While the shape moves (its transform changes from frame to frame) it is drawn from one raster made at its
+    // drawn scale without rotation (a, d: the scale; tx, ty: where the content's origin lies in it), turned,
+    // moved, faded and shrunk by the renderer; it is made again when the shape grows clearly past that scale.
+    mutable Raster moving;
+    mutable Matrix lastDrawn;  // the transform of the last frame's draw
+    mutable bool drawnBefore = false;
 
     void changed() { version = detail::nextVersion(); }
     Group& group() {
@@ -527,11 +533,65 @@ DeviceImage rasterizeGraphics(const Graphics& gr, const Matrix& m, const IRect& 
     return out;
 }
 
+namespace {
+
+constexpr double kGrowthBeforeRedraw = 1.1;  // a moving shape is rasterised again past this share of its scale
+constexpr int kMovingRasterMax = 4096;       // larger moving rasters are not kept: the shape is drawn exactly
+
+// The exact raster of a translated-only shape: the cached raster of the same linear part at another phase or
+// position, placed at the nearest whole pixel, when it covers all of the shape that the target shows.
+Graphics::Impl::Raster* shiftedRaster(const Graphics::Impl& im, const Rectangle& lb, const Matrix& m, int tw, int th,
+                                      int& ox, int& oy) {
+    for (auto& c : im.cache) {
+        if (!c.img || c.version != im.version || c.a != m.a || c.b != m.b || c.c != m.c || c.d != m.d) continue;
+        Matrix r{m.a, m.b, m.c, m.d, c.tx, c.ty};
+        IRect full = coverRect(r.applyRect(lb));
+        full = {full.x0 - 1, full.y0 - 1, full.x1 + 1, full.y1 + 1};
+        ox = int(std::lround(m.tx - c.tx));
+        oy = int(std::lround(m.ty - c.ty));
+        IRect need = full.intersect({-ox, -oy, tw - ox, th - oy});
+        if (need.empty() ||
+            (need.x0 >= c.area.x0 && need.y0 >= c.area.y0 && need.x1 <= c.area.x1 && need.y1 <= c.area.y1))
+            return &c;
+    }
+    return nullptr;
+}
+
+// The raster of a moving shape (scaled, unrotated), made when there is none that is large enough; null when the
+// shape is too large to keep one.
+Graphics::Impl::Raster* movingRaster(const Graphics& g, const Rectangle& lb, double kx, double ky) {
+    const Graphics::Impl& im = *g.impl();
+    Graphics::Impl::Raster& mv = im.moving;
+    if (mv.img && mv.version == im.version && kx <= mv.a * kGrowthBeforeRedraw && ky <= mv.d * kGrowthBeforeRedraw)
+        return &mv;
+    Matrix s = Matrix::scale(kx, ky);
+    IRect full = coverRect(s.applyRect(lb));
+    if (full.empty() || full.width() + 2 > kMovingRasterMax || full.height() + 2 > kMovingRasterMax) return nullptr;
+    s.tx = 1 - full.x0;
+    s.ty = 1 - full.y0;
+    mv.version = im.version;
+    mv.a = kx, mv.d = ky, mv.tx = s.tx, mv.ty = s.ty;
+    mv.area = {0, 0, full.width() + 2, full.height() + 2};
+    mv.img = std::make_shared<DeviceImage>(rasterizeGraphics(g, s, mv.area));
+    ++stats().shapeRasters;
+    mv.imgVersion = nextVersion();
+    return &mv;
+}
+
+}  // namespace
+
 void drawGraphics(RenderContext& rc, const Graphics& g) {
     if (g.empty()) return;
     Rectangle lb = g.bounds();
     const Matrix& m = rc.matrix;
     if (!std::isfinite(m.tx) || !std::isfinite(m.ty)) return;
+    const Graphics::Impl& im = *g.impl();
+    // Only frames on a renderer count as motion (a BitmapData::draw is always exact).
+    const bool moving = rc.list && im.drawnBefore && !sameMatrix(m, im.lastDrawn);
+    if (rc.list) {
+        im.lastDrawn = m;
+        im.drawnBefore = true;
+    }
     // Rasterise at the sub-pixel phase of the placement (eighths of a pixel) and place at whole pixels, so a
     // shape that only moves reuses its raster.
     double ix = std::floor(m.tx), iy = std::floor(m.ty);
@@ -544,12 +604,30 @@ void drawGraphics(RenderContext& rc, const Graphics& g) {
     IRect target{int(-ix), int(-iy), int(rc.targetWidth - ix), int(rc.targetHeight - iy)};
     IRect area = full.intersect(target);
     if (area.empty()) return;
-    const Graphics::Impl& im = *g.impl();
     Graphics::Impl::Raster* hit = nullptr;
     for (auto& c : im.cache)
         if (c.img && c.version == im.version && c.a == r.a && c.b == r.b && c.c == r.c && c.d == r.d && c.tx == fx &&
             c.ty == fy && c.area == area)
             hit = &c;
+    if (!hit && moving) {
+        // In motion: what is cached is moved, turned and scaled rather than rasterised again.
+        int ox = 0, oy = 0;
+        if (auto* c = shiftedRaster(im, lb, m, rc.targetWidth, rc.targetHeight, ox, oy)) {
+            const DeviceImage& img = *c->img;
+            ImageSource src{{img.px.data(), img.w, img.h, img.w}, c->imgVersion, &c->slot};
+            drawImage(rc, src, Matrix::translate(ox + img.x, oy + img.y), false, false);
+            return;
+        }
+        const double kx = std::hypot(m.a, m.b), ky = std::hypot(m.c, m.d);
+        if (kx <= 0 || ky <= 0) return;
+        if (auto* mv = movingRaster(g, lb, kx, ky)) {
+            const DeviceImage& img = *mv->img;
+            ImageSource src{{img.px.data(), img.w, img.h, img.w}, mv->imgVersion, &mv->slot};
+            Matrix place = m * Matrix::scale(1 / mv->a, 1 / mv->d) * Matrix::translate(-mv->tx, -mv->ty);
+            drawImage(rc, src, place, true, false);
+            return;
+        }
+    }
     if (!hit) {
         hit = &im.cache[im.cacheNext];
         im.cacheNext = (im.cacheNext + 1) % 2;
@@ -557,6 +635,7 @@ void drawGraphics(RenderContext& rc, const Graphics& g) {
         hit->a = r.a, hit->b = r.b, hit->c = r.c, hit->d = r.d, hit->tx = fx, hit->ty = fy;
         hit->area = area;
         hit->img = std::make_shared<DeviceImage>(rasterizeGraphics(g, r, area));
+        ++stats().shapeRasters;
         hit->imgVersion = nextVersion();
         // Keep the slot: the renderer updates its texture in place when the size matches.
     }

@@ -27,6 +27,9 @@ struct ImageSource {
     std::shared_ptr<void>* slot = nullptr;
 };
 
+// The counters behind renderStats().
+RenderStats& stats();
+
 inline bool sameMatrix(const Matrix& x, const Matrix& y) {
     return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
 }

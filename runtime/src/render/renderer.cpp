@@ -17,6 +17,11 @@ namespace rt {
 
 namespace detail {
 
+RenderStats& stats() {
+    static RenderStats s;
+    return s;
+}
+
 uint64_t nextVersion() {
     static std::atomic<uint64_t> v{1};
     return v++;
@@ -417,6 +422,8 @@ void renderTreeSoftware(BitmapData& target, const DisplayObject& root, const Mat
     Walker wk{rc, root, base};
     wk.node(root);
 }
+
+RenderStats renderStats() { return detail::stats(); }
 
 void releaseRenderer(SDL_Renderer* r) { detail::devices().erase(r); }
 

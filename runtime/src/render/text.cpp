@@ -1026,7 +1026,11 @@ struct TextRaster {
     std::vector<uint32_t> px;
     uint64_t version = 0;
     std::shared_ptr<void> slot;
+    Matrix lastDrawn;  // the transform of the last frame's draw
+    bool drawnBefore = false;
 };
+
+constexpr double kTextGrowthBeforeRedraw = 1.1;  // moving text is composed again past this share of its scale
 
 }  // namespace
 
@@ -1044,6 +1048,21 @@ void TextField::renderSelf(RenderContext& rc) const {
     auto& tr = *static_cast<TextRaster*>(raster_.get());
     uint64_t look = (uint64_t(border) << 56) | (uint64_t(background) << 57) | (uint64_t(borderColor & 0xFFFFFF) << 24) |
                     (backgroundColor & 0xFFFFFF);
+    // While the field moves (its transform changes from frame to frame) its raster is scaled by the renderer until
+    // the text, its format or its box changes or it grows clearly past the raster's scale; once it stands still
+    // it is composed at its exact scale again. Drawing into bitmap data is always exact.
+    const bool moving = rc.list && tr.drawnBefore && !detail::sameMatrix(m, tr.lastDrawn);
+    if (rc.list) {
+        tr.lastDrawn = m;
+        tr.drawnBefore = true;
+    }
+    if (moving && tr.version && tr.layoutId == layout_->id && tr.look == look &&
+        scale <= tr.scale * kTextGrowthBeforeRedraw && tr.w == int(std::ceil(boxW_ * tr.scale)) &&
+        tr.h == int(std::ceil(boxH_ * tr.scale))) {
+        detail::ImageSource src{{tr.px.data(), tr.w, tr.h, tr.w}, tr.version, &tr.slot};
+        detail::drawImage(rc, src, m * Matrix::scale(1 / tr.scale, 1 / tr.scale), true, true);
+        return;
+    }
     if (tr.layoutId != layout_->id || tr.scale != scale || tr.w != W || tr.h != H || tr.look != look) {
         tr.layoutId = layout_->id;
         tr.scale = scale;
@@ -1093,6 +1112,7 @@ void TextField::renderSelf(RenderContext& rc) const {
             for (int y = 0; y < H; ++y) tr.px[size_t(y) * W] = tr.px[size_t(y) * W + W - 1] = bc;
         }
         tr.version = detail::nextVersion();
+        ++detail::stats().textRasters;
     }
     detail::ImageSource src{{tr.px.data(), W, H, W}, tr.version, &tr.slot};
     detail::drawImage(rc, src, m * Matrix::scale(1 / scale, 1 / scale), true, true);
