@@ -66,9 +66,7 @@ MySqlLite::~MySqlLite() {
 
 void MySqlLite::load() {
     if (sql_->openErrFlg != 0) return;  // a page is up: the store starts empty
-    if (!sql_->execute("CREATE TABLE IF NOT EXISTS " + table_ +
-                       " (\"key\" TEXT NOT NULL, \"value\" TEXT, \"type\" TEXT, PRIMARY KEY(\"key\" ASC))"))
-        return;
+    if (!sql_->execute(sql_->keyValueTableSql(true))) return;
     if (!prepareStatements()) return;
     if (!sql_->selectAction("SELECT * FROM " + table_)) return;
     while (auto row = sql_->fetchRow()) {
@@ -144,8 +142,13 @@ void MySqlLite::flush() {
             if (cur.isList()) StoreCodec::normalize(cur);  // holes become "" in the owner's list, changed or not
             auto lastIt = dataLast.find(key);
             bool lastNull = lastIt == dataLast.end() || lastIt->second.isNull();
-            if (lastNull) {
-                if (cur.isNullish()) continue;  // no row to delete
+            if (lastNull && cur.isNull()) {
+                // A key that stays null is deleted again at every flush (the table does not change, but the
+                // backup counts as stale).
+                ok = (delStmt_.bindText(":key", key) && delStmt_.run()) || failedAt(delStmt_);
+                noted.emplace_back(&key, StoreValue::null());
+            } else if (lastNull) {
+                if (cur.isUndefined()) continue;  // a key only looked up: no row, nothing to delete
                 StoreCodec::encode(cur, code, text);
                 ok = (insStmt_.bindText(":key", key) && insStmt_.bindText(":value", text) &&
                       insStmt_.bindText(":type", code) && insStmt_.run()) ||
@@ -178,7 +181,14 @@ void MySqlLite::flush() {
     sql_->flushFlg = 0;
     if (!ok) {
         BaseClass::logError(NAME, "flush() @ " + std::to_string(err) + " " + errMessage);
-        if (OneSQL::isWriteFailure(err)) sql_->showWriteFailurePage();
+        // A full disk or an I/O error has its own page. A database held by another writer is tried again at
+        // the next flush. Anything else (a constraint, a read-only file, a changed schema) would fail at every
+        // flush, so the player is told rather than left playing unsaved.
+        const int primary = err & 0xff;
+        if (OneSQL::isWriteFailure(err))
+            sql_->showWriteFailurePage();
+        else if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED)
+            sql_->showSqlErrorPage(err, errMessage, sqlite3_errstr(err));
         return;
     }
     if (!noted.empty()) sql_->backUpupdFlg = 1;

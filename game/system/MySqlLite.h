@@ -11,8 +11,9 @@
 // Storage failures show a full-screen page (see StorageErrorPage.h for where it goes) and leave the store
 // inert for the rest of the run: flush() and every other operation then do nothing.
 //
-// A failed statement inside a flush rolls the whole flush back and leaves the store as it was, so the next
-// flush writes the same changes again; a full disk or an I/O error shows the write-failure page.
+// A failed statement inside a flush rolls the whole flush back and leaves the store as it was. A database held
+// by another writer is written at the next flush; a full disk or an I/O error shows the write-failure page, any
+// other failure the SQL-error page. A key set to null is deleted again at every flush.
 #include <functional>
 #include <map>
 #include <memory>

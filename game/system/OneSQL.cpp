@@ -1,6 +1,9 @@
 #include "system/OneSQL.h"
 
+#include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 
 #include "common/MyUtil.h"
 #include "lib/OSInfo.h"
@@ -59,6 +62,7 @@ OneSQL::OneSQL(const std::string& prefix) : prefix_(prefix) {
     userPath_ = rt::files::join(storageDir_, prefix + "DB.db");
     tmpPath_ = userPath_ + "tmp";
     backupPath_ = rt::files::join(storageDir_, prefix + "DB_BACKUP.db");
+    removeLeftovers();
     if (!rt::files::exists(backupPath_)) firstFLg = 1;
 
     int64_t freeBytes = rt::files::freeSpace(storageDir_);
@@ -86,19 +90,36 @@ OneSQL::~OneSQL() {
 
 void OneSQL::_open() {
     if (openErrFlg != 0) return;
+    const bool userExisted = rt::files::exists(userPath_);
     if (!connIns_.isOpen()) {
         if (!connIns_.open(userPath_, SqlConnection::Mode::Create)) {
             openErrFlg = 2;
             BaseClass::logError(NAME, "_open() @ write connection: " + connIns_.errorMessage());
-        } else if (!firstOpenHookDone_) {
-            firstOpenHookDone_ = true;
-            // First run: the new user database becomes the first backup.
-            if (firstFLg == 1 && !copyUserToBackup()) BaseClass::logWarning(NAME, "_open() @ first backup failed");
+        } else {
+            // A new user database gets the key-value table at once, so that it (and the first backup made of
+            // it) passes the same check as every other file of the store.
+            if (!userExisted && !connIns_.exec(keyValueTableSql(true).c_str())) {
+                openErrFlg = 2;
+                BaseClass::logError(NAME, "_open() @ write connection: " + connIns_.errorMessage());
+                connIns_.close();
+            } else if (!firstOpenHookDone_) {
+                firstOpenHookDone_ = true;
+                // First run: the new user database becomes the first backup.
+                if (firstFLg == 1 && !copyUserToBackup()) BaseClass::logWarning(NAME, "_open() @ first backup failed");
+            }
         }
     }
-    if (!conn_.isOpen() && !conn_.open(userPath_, SqlConnection::Mode::ReadOnly)) {
-        openErrFlg = 1;
-        BaseClass::logError(NAME, "_open() @ read connection: " + conn_.errorMessage());
+    if (!conn_.isOpen()) {
+        if (!conn_.open(userPath_, SqlConnection::Mode::ReadOnly)) {
+            openErrFlg = 1;
+            BaseClass::logError(NAME, "_open() @ read connection: " + conn_.errorMessage());
+        } else if (const FileCheck check = checkSchema(conn_); check != FileCheck::Ok) {
+            // Not the store's own file (no table, a foreign definition, a trigger or a view): it will not be
+            // used, as if it did not open, so that the restore below puts the backup in its place.
+            openErrFlg = 1;
+            BaseClass::logError(NAME, std::string("_open() @ the user database is refused: ") + checkText(check));
+            closeUserConnections();
+        }
     }
     if (!connMaster_.isOpen()) {
         auto mode = OSInfo::isWindows() ? SqlConnection::Mode::Create : SqlConnection::Mode::ReadOnly;
@@ -112,11 +133,16 @@ void OneSQL::_open() {
         int64_t userTime = rt::files::modificationTime(userPath_);
         int64_t backupTime = rt::files::modificationTime(backupPath_);
         if (rt::files::exists(userPath_) && rt::files::exists(backupPath_) && userTime <= backupTime) {
-            BaseClass::logWarning(NAME, "_open() @ restoring the user database from its backup");
-            openErrFlg = 0;
-            copyBackupOverUser();
-            _open();
-            return;
+            if (const FileCheck check = checkFile(backupPath_); check != FileCheck::Ok) {
+                // The backup would fail in the same way: the user database stays as it is, for the page.
+                BaseClass::logError(NAME, std::string("_open() @ the backup is refused: ") + checkText(check));
+            } else {
+                BaseClass::logWarning(NAME, "_open() @ restoring the user database from its backup");
+                openErrFlg = 0;
+                copyBackupOverUser();
+                _open();
+                return;
+            }
         }
     }
     if (openErrFlg == 3) {
@@ -128,6 +154,31 @@ void OneSQL::_open() {
     } else if (openErrFlg == 1 || openErrFlg == 2) {
         showSaveDataPage(openErrFlg);
     }
+}
+
+void OneSQL::removeLeftovers() {
+    // A copy killed half-way leaves its temporary file ("<target>.tmp-<pid>-<n>"), an import killed half-way its
+    // downloaded file: neither is ever used again.
+    const std::string names[] = {prefix_ + "DB.db", prefix_ + "DB.dbtmp", prefix_ + "DB_BACKUP.db"};
+    auto isLeftover = [&](const std::string& file) {
+        for (const auto& n : names) {
+            const std::string head = n + ".tmp-";
+            if (file.size() <= head.size() || file.compare(0, head.size(), head) != 0) continue;
+            const std::string tail = file.substr(head.size());
+            const size_t dash = tail.find('-');
+            auto digits = [](const std::string& t) {
+                return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+            };
+            if (dash != std::string::npos && digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1))) return true;
+        }
+        return false;
+    };
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(storageDir_, ec)) {
+        const std::string file = entry.path().filename().string();
+        if (entry.is_regular_file(ec) && isLeftover(file)) rt::files::remove(entry.path().string());
+    }
+    for (const char* end : {"", "-journal", "-wal", "-shm"}) rt::files::remove(tmpPath_ + end);
 }
 
 void OneSQL::showSaveDataPage(int code) {
@@ -188,12 +239,10 @@ bool OneSQL::copyOverUser(const std::string& from) {
 void OneSQL::_backup() {
     if (backFlg != 0) return;
     backFlg = 1;
-    {
-        SqlConnection test;
-        if (!test.open(backupPath_, SqlConnection::Mode::ReadOnly)) {
-            showPage("バックアップデータから復旧できませんでした。");
-            return;
-        }
+    if (const FileCheck check = checkFile(backupPath_); check != FileCheck::Ok) {
+        BaseClass::logError(NAME, std::string("_backup() @ the backup is refused: ") + checkText(check));
+        showPage("バックアップデータから復旧できませんでした。");
+        return;
     }
     if (!copyBackupOverUser()) {
         showPage("バックアップデータから復旧できませんでした。");
@@ -322,59 +371,118 @@ bool eachRow(SqlConnection& c, const std::string& sql, const std::vector<std::st
 
 }  // namespace
 
-OneSQL::ImportCheck OneSQL::checkImportFile(const std::string& path, const std::string& savekey,
-                                            int64_t maxBytes) const {
-    const int64_t bytes = rt::files::size(path);
-    if (bytes < 0) return ImportCheck::Missing;
-    if (bytes > maxBytes) return ImportCheck::TooBig;
-    SqlConnection c;
-    if (!c.open(path, SqlConnection::Mode::Foreign)) return ImportCheck::CannotOpen;
+std::string OneSQL::keyValueTableSql(bool ifNotExists) const {
+    return std::string("CREATE TABLE ") + (ifNotExists ? "IF NOT EXISTS " : "") + "etc_data_" + prefix_ +
+           " (\"key\" TEXT NOT NULL, \"value\" TEXT, \"type\" TEXT, PRIMARY KEY(\"key\" ASC))";
+}
 
-    std::vector<std::string> integrity;
-    if (!eachRow(c, "PRAGMA integrity_check", {},
-                 [&](const SqlStatement& st) { integrity.push_back(st.columnText(0)); }) ||
-        integrity.size() != 1 || integrity[0] != "ok")
-        return ImportCheck::Damaged;
+namespace {
 
-    // Exactly the key-value table and the index of its primary key: no other table, index, view or trigger.
+// A definition with its white space normalised: runs become one space, none is kept beside a parenthesis or
+// a comma, none at the ends.
+std::string normalisedSql(const std::string& sql) {
+    std::string out;
+    bool space = false;
+    for (char ch : sql) {
+        if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v') {
+            space = true;
+            continue;
+        }
+        const bool tight = ch == '(' || ch == ')' || ch == ',';
+        if (space && !out.empty() && !tight && out.back() != '(' && out.back() != ',') out += ' ';
+        space = false;
+        out += ch;
+    }
+    return out;
+}
+
+}  // namespace
+
+OneSQL::FileCheck OneSQL::checkSchema(SqlConnection& c) const {
+    // Exactly the key-value table in its own definition and the index of its primary key: no other table,
+    // index, view or trigger.
     const std::string table = "etc_data_" + prefix_;
     const std::string keyIndex = "sqlite_autoindex_" + table + "_1";
+    const std::string definition = normalisedSql(keyValueTableSql(false));
     int tables = 0;
     bool foreign = false;
-    if (!eachRow(c, "SELECT type, name, tbl_name, sql IS NULL FROM sqlite_schema", {}, [&](const SqlStatement& st) {
+    if (!eachRow(c, "SELECT type, name, tbl_name, sql FROM sqlite_schema", {}, [&](const SqlStatement& st) {
             const std::string type = st.columnText(0), name = st.columnText(1), owner = st.columnText(2);
-            const bool noSql = st.columnInt(3) != 0;
-            if (type == "table" && name == table && owner == table && !noSql)
+            const bool noSql = st.columnType(3) == SQLITE_NULL;
+            if (type == "table" && name == table && owner == table && !noSql &&
+                normalisedSql(st.columnText(3)) == definition)
                 ++tables;
             else if (!(type == "index" && name == keyIndex && owner == table && noSql))
                 foreign = true;
         }))
-        return ImportCheck::Damaged;
-    if (foreign || tables != 1) return ImportCheck::ForeignSchema;
+        return FileCheck::Damaged;
+    if (foreign || tables != 1) return FileCheck::ForeignSchema;
 
+    // Every column, hidden and generated ones included.
     struct Column {
         std::string name, type;
-        int64_t notNull, pk;
+        int64_t notNull, pk, hidden;
+        bool operator==(const Column&) const = default;
     };
     std::vector<Column> cols;
-    if (!eachRow(c, "SELECT name, upper(type), \"notnull\", pk FROM pragma_table_info(?1)", {table},
-                 [&](const SqlStatement& st) {
-                     cols.push_back({st.columnText(0), st.columnText(1), st.columnInt(2), st.columnInt(3)});
-                 }))
-        return ImportCheck::Damaged;
-    const bool shape = cols.size() == 3 && cols[0].name == "key" && cols[0].type == "TEXT" && cols[0].notNull == 1 &&
-                       cols[0].pk == 1 && cols[1].name == "value" && cols[1].type == "TEXT" && cols[1].pk == 0 &&
-                       cols[2].name == "type" && cols[2].type == "TEXT" && cols[2].pk == 0;
-    if (!shape) return ImportCheck::ForeignSchema;
+    if (!eachRow(
+            c, "SELECT name, type, \"notnull\", pk, hidden FROM pragma_table_xinfo(?1)", {table},
+            [&](const SqlStatement& st) {
+                cols.push_back({st.columnText(0), st.columnText(1), st.columnInt(2), st.columnInt(3), st.columnInt(4)});
+            }))
+        return FileCheck::Damaged;
+    const std::vector<Column> own = {{"key", "TEXT", 1, 1, 0}, {"value", "TEXT", 0, 0, 0}, {"type", "TEXT", 0, 0, 0}};
+    return cols == own ? FileCheck::Ok : FileCheck::ForeignSchema;
+}
 
+OneSQL::FileCheck OneSQL::checkFile(const std::string& path, int64_t maxBytes) const {
+    const int64_t bytes = rt::files::size(path);
+    if (bytes < 0) return FileCheck::Missing;
+    if (bytes > maxBytes) return FileCheck::TooBig;
+    // The store's files always use a rollback journal; a file in write-ahead-log mode is not one of them (and
+    // could not be read without writing beside it).
+    if (bytes >= 20) {
+        char head[20] = {};
+        std::ifstream in(path, std::ios::binary);
+        const bool database = in.read(head, sizeof head) && std::memcmp(head, "SQLite format 3", 16) == 0;
+        if (database && (head[18] != 1 || head[19] != 1)) return FileCheck::ForeignSchema;
+    }
+    SqlConnection c;
+    if (!c.open(path, SqlConnection::Mode::Foreign)) return FileCheck::CannotOpen;
+    std::vector<std::string> integrity;
+    if (!eachRow(c, "PRAGMA integrity_check", {},
+                 [&](const SqlStatement& st) { integrity.push_back(st.columnText(0)); }) ||
+        integrity.size() != 1 || integrity[0] != "ok")
+        return FileCheck::Damaged;
+    return checkSchema(c);
+}
+
+OneSQL::FileCheck OneSQL::checkImportFile(const std::string& path, const std::string& savekey, int64_t maxBytes) const {
+    if (const FileCheck check = checkFile(path, maxBytes); check != FileCheck::Ok) return check;
+    SqlConnection c;
+    if (!c.open(path, SqlConnection::Mode::Foreign)) return FileCheck::CannotOpen;
     // The last row decides (the key is the primary key, so there is at most one).
     std::optional<bool> match;
-    if (!eachRow(c, "SELECT \"value\" FROM " + table + " WHERE \"key\" = ?1", {"savekey"}, [&](const SqlStatement& st) {
-            match = st.columnType(0) != SQLITE_NULL && st.columnText(0) == savekey;
-        }))
-        return ImportCheck::Damaged;
-    if (!match) return ImportCheck::NoKeyRow;
-    return *match ? ImportCheck::Ok : ImportCheck::KeyMismatch;
+    if (!eachRow(
+            c, "SELECT \"value\" FROM etc_data_" + prefix_ + " WHERE \"key\" = ?1", {"savekey"},
+            [&](const SqlStatement& st) { match = st.columnType(0) != SQLITE_NULL && st.columnText(0) == savekey; }))
+        return FileCheck::Damaged;
+    if (!match) return FileCheck::NoKeyRow;
+    return *match ? FileCheck::Ok : FileCheck::KeyMismatch;
+}
+
+const char* OneSQL::checkText(FileCheck c) {
+    switch (c) {
+        case FileCheck::Ok: return "ok";
+        case FileCheck::Missing: return "file missing";
+        case FileCheck::TooBig: return "file too big";
+        case FileCheck::CannotOpen: return "file does not open";
+        case FileCheck::Damaged: return "file damaged";
+        case FileCheck::ForeignSchema: return "not the key-value table alone";
+        case FileCheck::NoKeyRow: return "no savekey row";
+        case FileCheck::KeyMismatch: return "savekey row does not match";
+    }
+    return "?";
 }
 
 }  // namespace game

@@ -73,14 +73,26 @@ class OneSQL {
     // The restore button: once per run; test-opens the backup, copies it, shows the outcome.
     void _backup();
 
-    // ---- the save-data migration ----
-    enum class ImportCheck { Ok, Missing, TooBig, CannotOpen, Damaged, ForeignSchema, NoKeyRow, KeyMismatch };
-    // Checks a database file that came from another device, on a read-only connection of its own with SQLite's
-    // defensive configuration, untrusted schema, triggers and views off: at most maxBytes, PRAGMA
-    // integrity_check "ok", no schema object but the key-value table (with its primary-key index) in its own
-    // three columns, and a "savekey" row whose value equals savekey (bound, never spliced into the SQL).
-    // Touches no file and no connection of the store; shows no page.
-    ImportCheck checkImportFile(const std::string& path, const std::string& savekey, int64_t maxBytes) const;
+    // ---- the one check of every file the store opens or receives ----
+    enum class FileCheck { Ok, Missing, TooBig, CannotOpen, Damaged, ForeignSchema, NoKeyRow, KeyMismatch };
+    using ImportCheck = FileCheck;
+    static const char* checkText(FileCheck c);
+    // The definition of the key-value table, "etc_data_<prefix>": the only table the store creates or accepts.
+    std::string keyValueTableSql(bool ifNotExists) const;
+    // On an open connection: nothing in the schema but the key-value table in exactly its own definition
+    // (compared with white space normalised) and the index of its primary key, and exactly its three columns,
+    // hidden and generated ones counted. No table, a constraint of its own, WITHOUT ROWID, a generated column,
+    // another table, index, trigger or view: ForeignSchema.
+    FileCheck checkSchema(SqlConnection& c) const;
+    // A file on disk, on a read-only connection of its own (SQLite's defensive configuration, untrusted schema,
+    // triggers and views off, never through a link): at most maxBytes, a rollback-journal file (not
+    // write-ahead log), PRAGMA integrity_check "ok", and checkSchema. Touches no file and no connection of the
+    // store; shows no page. The backup before it is put in place and a received save pass through it; the user
+    // database at open passes the quick check of its connections and checkSchema.
+    FileCheck checkFile(const std::string& path, int64_t maxBytes = INT64_MAX) const;
+    // A database file that came from another device: checkFile, then a "savekey" row whose value equals
+    // savekey (bound, never spliced into the SQL).
+    FileCheck checkImportFile(const std::string& path, const std::string& savekey, int64_t maxBytes) const;
     // Puts a copy of the file in place of the user database: every connection to it is closed and its journal
     // dropped first; _open() opens them again. False when the file is missing or the copy failed (the copy is
     // written beside the target and renamed over it, so the old database then stays whole).
@@ -115,6 +127,8 @@ class OneSQL {
     void showPage(const std::string& message, const std::string& buttonText = "", std::function<void()> action = {});
     void showSaveDataPage(int code);
     void closeUserConnections();
+    // Deletes what a killed copy or import left in the storage folder.
+    void removeLeftovers();
     bool copyUserToBackup();
     std::string backupDateText() const;
     std::string freeBytesText() const;

@@ -186,3 +186,71 @@ TEST_F(Flush, NothingIsWrittenAfterAnImportOrAPage) {
     EXPECT_FALSE(so->sql().fetchRow().has_value());
     EXPECT_EQ(readRows(userPath())["a"].first, "1");
 }
+
+TEST_F(Flush, AFlushThatWouldKeepFailingShowsTheSqlErrorPage) {
+    const struct {
+        const char* name;
+        // Run on a connection of its own (or the store's, for a setting of that connection) after the first flush.
+        const char* sql;
+        bool onStore;
+        const char* inMessage;  // a piece of the page's text, escaped
+    } cases[] = {
+        {"a constraint of a rebuilt table",
+         "DROP TABLE etc_data_suz; CREATE TABLE etc_data_suz (\"key\" TEXT NOT NULL CONSTRAINT \"only <a>\" "
+         "CHECK(\"key\" IN ('a')), "
+         "\"value\" "
+         "TEXT, \"type\" TEXT, PRIMARY KEY(\"key\" ASC)); INSERT INTO etc_data_suz VALUES('a','1','P');",
+         false, "275<br>CHECK constraint failed: only &lt;a&gt;<br>constraint failed"},
+        {"a read-only connection", "PRAGMA query_only=1", true, "attempt to write a readonly database"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto so = restart();
+        so->data["a"] = 1;
+        so->flush();
+        if (c.onStore) {
+            ASSERT_TRUE(so->sql().writeConnection()->exec(c.sql));
+        } else {
+            sqlite3* other = nullptr;
+            ASSERT_EQ(sqlite3_open(userPath().c_str(), &other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(other);
+        }
+        so->data["b"] = 2;
+        so->flush();
+        const auto& page = so->sql().page();
+        ASSERT_TRUE(page.shown());
+        EXPECT_EQ(page.message().rfind("SQLエラー<br>-------------------<br><br>", 0), 0u) << page.message();
+        EXPECT_NE(page.message().find(c.inMessage), std::string::npos) << page.message();
+        EXPECT_EQ(so->sql().flushFlg, 0);
+        EXPECT_TRUE(so->lastValue("b").isUndefined()) << "nothing of the failed flush is noted";
+        EXPECT_EQ(readRows(userPath()).count("b"), 0u);
+        std::filesystem::remove(userPath());
+        std::filesystem::remove(backupPath());
+    }
+}
+
+TEST_F(Flush, AKeyThatStaysNullIsDeletedAtEveryFlush) {
+    auto so = open();
+    so->data["a"] = 1;
+    so->data["never"] = StoreValue::null();  // never had a row
+    so->flush();
+    EXPECT_EQ(readRows(userPath()).count("never"), 0u);
+    so->data["a"] = StoreValue::null();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(so->backupEXE() || i == 0);
+        EXPECT_EQ(so->sql().backUpupdFlg, 0);
+        so->flush();
+        EXPECT_EQ(so->sql().backUpupdFlg, 1) << "the backup counts as stale again";
+        EXPECT_EQ(readRows(userPath()).count("a"), 0u);
+        EXPECT_TRUE(so->lastValue("a").isNull());
+    }
+    // A key that was only looked up (undefined) writes nothing.
+    so->backupEXE();
+    (void)so->data["looked"];
+    so->data.erase("a");
+    so->data.erase("never");
+    so->flush();
+    EXPECT_EQ(so->sql().backUpupdFlg, 0);
+}

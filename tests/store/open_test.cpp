@@ -263,3 +263,22 @@ TEST_F(Open, APageCoversTheDisplayAndStaysOnTop) {
     StorageErrorPage::setHost({});
     stage.removeChild(rootObj);
 }
+
+TEST_F(Open, WhatAKilledCopyOrImportLeftIsRemovedAtStart) {
+    auto so = open();
+    so->data["a"] = 1;
+    so->flush();
+    so->backupEXE();
+    MySqlLite::resetForTests();
+    const std::vector<std::string> leftovers = {"suzDB_BACKUP.db.tmp-4242-0", "suzDB_BACKUP.db.tmp-4242-17",
+                                                "suzDB.db.tmp-77-3", "suzDB.dbtmp", "suzDB.dbtmp-journal"};
+    const std::vector<std::string> kept = {"suzDB_BACKUP.db.tmp-notours", "other.db.tmp-1-2", "notes.txt"};
+    for (const auto& name : leftovers) storetest::writeGarbage(storage + "/" + name);
+    for (const auto& name : kept) storetest::writeGarbage(storage + "/" + name);
+    so = open();
+    EXPECT_FALSE(so->sql().page().shown());
+    for (const auto& name : leftovers) EXPECT_FALSE(rt::files::exists(storage + "/" + name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(rt::files::exists(storage + "/" + name)) << name;
+    EXPECT_EQ(so->data["a"].toInt(), 1);
+    EXPECT_EQ(readRows(backupPath())["a"].first, "1");
+}
