@@ -184,7 +184,8 @@ struct DataCheck::Impl {
     std::set<std::string> assetNames;
     bool checkAssets = false;
     std::set<int> mobNumbers;
-    std::set<std::pair<int, int>> cooks;  // (person, animation year)
+    std::set<std::pair<int, int>> cooks;   // (person, animation year)
+    std::set<std::pair<int, int>> visits;  // (key person, year of the chapter that brings them)
 
     void err(const File& f, int line, int cell, std::string text) {
         out.push_back({true, f.name, line, cell, std::move(text)});
@@ -799,10 +800,12 @@ struct DataCheck::Impl {
                         "); the lower row wins");
             }
             Entry e{t, r};
-            int p;
+            int p = 0;
             if (number(f, r, 1, 1, Tables::PERSON_NO_MAX, "key person", &p) && file(Tables::PROFILE).present &&
                 !persons.count(p))
                 err(f, f.line(r), 2, "key person " + std::to_string(p) + " has no profile row");
+            else if (p > 0)
+                visits.insert({p, t.year});
             if (number(f, r, 2, 1, Tables::MENU_MAX, "required dish", &e.cook) && !menuNumbers.count(e.cook))
                 err(f, f.line(r), 3, "required dish " + std::to_string(e.cook) + " is not on the menu");
             if (number(f, r, 3, 0, Tables::MENU_MAX, "released dish", &e.release) && e.release > 0 &&
@@ -1020,6 +1023,23 @@ struct DataCheck::Impl {
         for (int m : mobNumbers)
             for (const char* kind : {"_WALK", "_SEAT_BEFORE", "_SEAT_INSIDE"})
                 need(Tables::MOB_SHIFT, "CHAR_ANIM_" + std::to_string(m) + kind, "mob " + std::to_string(m));
+        // A key person's clip of the chapter's year or of an earlier year is shown (the floor's fallback
+        // chain); the walk and the counter seat (a key person always takes seat 1). The last fallback, the
+        // clips of person 2 in 1982, must exist for every kind.
+        for (auto& [person, year] : visits)
+            for (const char* kind : {"_WALK", "_SEAT_BEFORE"}) {
+                bool found = false;
+                for (int y = year; y >= Tables::BASE_YEAR && !found; --y)
+                    found =
+                        assetNames.count("CHAR_ANIM_" + std::to_string(person) + "_" + std::to_string(y) + kind) > 0;
+                if (!found)
+                    err(file(Tables::KEY_PERSON_ORDER), 0, 0,
+                        "key person " + std::to_string(person) + " of " + std::to_string(year) +
+                            " needs an asset CHAR_ANIM_" + std::to_string(person) + "_<" + std::to_string(year) +
+                            " or earlier>" + kind);
+            }
+        for (const char* kind : {"_WALK", "_SEAT_BEFORE", "_SEAT_INSIDE"})
+            need(Tables::PROFILE, std::string("CHAR_ANIM_2_1982") + kind, "the fallback of every character clip");
         for (auto& [cook, year] : cooks)
             for (const char* kind : {"_COOK", "_STANDBY"})
                 need(Tables::MASTER_SHIFT, "CHAR_ANIM_" + std::to_string(cook) + "_" + std::to_string(year) + kind,

@@ -420,6 +420,8 @@ int runApp(int argc, char** argv, const AppSetup& setup) {
             loadBitmapManifest(gen + "/bitmaps/manifest.json");
         std::string libDir = sys::installDir() + "/assets/library";
         if (std::filesystem::is_directory(libDir, ec)) Library::instance().loadFolder(libDir);
+        // The library files the build writes (the art's clips and pictures, tools/artgen).
+        if (std::filesystem::is_directory(gen + "/library", ec)) Library::instance().loadFolder(gen + "/library");
         for (auto& p : Library::instance().check()) log::write(LogLevel::Warning, "Library", "check() @ " + p);
 
         Backend::Options bo;
