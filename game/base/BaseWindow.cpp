@@ -33,7 +33,9 @@ std::string removeFirst(const std::string& s, const std::string& what) {
     return out;
 }
 
-bool isClosingRow(const std::vector<std::string>& r) { return r.size() >= 3 && r[0] == "+" && r[1] == "+" && r[2] == "+"; }
+bool isClosingRow(const std::vector<std::string>& r) {
+    return r.size() >= 3 && r[0] == "+" && r[1] == "+" && r[2] == "+";
+}
 }  // namespace
 
 BaseWindow::BaseWindow() = default;
@@ -92,8 +94,8 @@ void BaseWindow::loadScenarioData(const std::string& scenarioTag) {
     scenarioFound_ = false;
     if (auto m = Main::getInstance(); m && m->dataTable) {
         stageScenarios = m->dataTable->getStageScenario(scenarioTag);
-        scenarioFound_ = stageScenarios.size() > 1 && !stageScenarios[1].empty() &&
-                         trimTag(stageScenarios[1][0]) == scenarioTag;
+        scenarioFound_ =
+            stageScenarios.size() > 1 && !stageScenarios[1].empty() && trimTag(stageScenarios[1][0]) == scenarioTag;
     }
     if (!scenarioFound_) stageScenarios.resize(std::min<size_t>(stageScenarios.size(), 1));
     scenarioLengthY = static_cast<int>(stageScenarios.size());
@@ -183,7 +185,9 @@ void BaseWindow::tagSet(const std::string& rawTag) {
 
 void BaseWindow::writeSet(const std::string& nameStr, const std::string& textStr) {
     auto m = Main::getInstance();
-    if (nameTxt) nameTxt->setHtmlText(m && m->pro ? m->pro->changeCharacterNameColor(nameStr) : TextWrite::escapeMarkup(nameStr));
+    if (nameTxt)
+        nameTxt->setHtmlText(m && m->pro ? m->pro->changeCharacterNameColor(nameStr)
+                                         : TextWrite::escapeMarkup(nameStr));
     if (textWriter_) textWriter_->addText(Tables::replaceNewLine(textStr, "\n"));
     if (logCallBack) logCallBack(nameStr, textStr);
 }

@@ -55,7 +55,10 @@ ConversationPop::ConversationPop() = default;
 ConversationPop::~ConversationPop() = default;
 
 rt::DisplayObjectPtr ConversationPop::button(int code) const {
-    return code == BUTTON_LOG ? buttonLog : code == BUTTON_SKIP ? buttonSkip : code == BUTTON_PERSON_LIST ? buttonPerson : nullptr;
+    return code == BUTTON_LOG           ? buttonLog
+           : code == BUTTON_SKIP        ? buttonSkip
+           : code == BUTTON_PERSON_LIST ? buttonPerson
+                                        : nullptr;
 }
 
 void ConversationPop::construct() {
@@ -95,9 +98,12 @@ void ConversationPop::construct() {
         if (!b) continue;
         b->y += dy;
         if (m && m->buttonManager)
-            m->buttonManager->addEventListenerLeftStandard(b, [self, code = code](rt::Event&) {
-                if (auto p = self.lock()) p->buttonFlg = code;
-            }, 0.9);
+            m->buttonManager->addEventListenerLeftStandard(
+                b,
+                [self, code = code](rt::Event&) {
+                    if (auto p = self.lock()) p->buttonFlg = code;
+                },
+                0.9);
     }
     if (log) {
         log->frameEnd();
@@ -270,15 +276,9 @@ void ConversationPop::play_loop() {
                 if (window) window->writeStart();
             }
             break;
-        case POP_ANIM_WRITE:
-            stepWrite(button);
-            break;
-        case POP_ANIM_CLOSE_MOVE:
-            stepCloseMove();
-            break;
-        case POP_ANIM_SUB_CHECK:
-            stepSubCheck();
-            break;
+        case POP_ANIM_WRITE: stepWrite(button); break;
+        case POP_ANIM_CLOSE_MOVE: stepCloseMove(); break;
+        case POP_ANIM_SUB_CHECK: stepSubCheck(); break;
         case POP_ANIM_ED:
 #ifdef CAFE_HAS_ENDING
             if (auto e = std::dynamic_pointer_cast<EndingPop>(ending); e && e->notifyParentEnd == 1) {
@@ -303,8 +303,7 @@ void ConversationPop::play_loop() {
                 }
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -21,9 +21,12 @@ void SubStoryPop::construct() {
     });
     if (auto view = dialog->getChildByName("button_view"))
         if (auto m = main.lock(); m && m->buttonManager)
-            m->buttonManager->addEventListenerDownUp(view, [self](rt::Event&) {
-                if (auto p = self.lock()) p->buttonFlg = BUTTON_VIEW;
-            }, 0.9);
+            m->buttonManager->addEventListenerDownUp(
+                view,
+                [self](rt::Event&) {
+                    if (auto p = self.lock()) p->buttonFlg = BUTTON_VIEW;
+                },
+                0.9);
     typeTxt = std::dynamic_pointer_cast<rt::TextField>(dialog->getChildByName("txt_storyType"));
     titleTxt = std::dynamic_pointer_cast<rt::TextField>(dialog->getChildByName("txt_storyTitle"));
     for (auto& f : {typeTxt, titleTxt}) {

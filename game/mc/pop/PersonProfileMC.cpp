@@ -70,8 +70,8 @@ void PersonProfileMC::updateProfile(int personNo, int year) {
     currentYear = year;
     const std::string name = t ? t->getPersonName(personNo) : "";
     if (nameTxt)
-        nameTxt->setHtmlText(TextWrite::escapeMarkup(name) + " <FONT SIZE=\"18\">(満" + ageText(firstAge, firstYear, year) +
-                             "歳)</FONT>");
+        nameTxt->setHtmlText(TextWrite::escapeMarkup(name) + " <FONT SIZE=\"18\">(満" +
+                             ageText(firstAge, firstYear, year) + "歳)</FONT>");
     if (yearTxt) yearTxt->setText(std::to_string(firstYear) + "年～");
     if (profileTxt) profileTxt->setText(t ? t->getPersonProfile(personNo) : "");
 }

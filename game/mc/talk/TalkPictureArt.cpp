@@ -10,8 +10,8 @@
 namespace game::TalkPictureArt {
 
 namespace {
-constexpr double FIGURE_Y = 196;     // feet, below the counter top
-constexpr double PLATE_Y = 118;      // on the counter top
+constexpr double FIGURE_Y = 196;  // feet, below the counter top
+constexpr double PLATE_Y = 118;   // on the counter top
 constexpr double MASTER_X = 212;
 constexpr double DIRAD_X = 96;
 constexpr double FLOOR_FIGURE_SCALE = 1.7;
@@ -90,7 +90,8 @@ std::shared_ptr<const rt::SymbolDef> compose(const std::string& name) {
             def->children.push_back(
                 symbolChild("mc_keyPerson" + std::to_string(n), fig, slotX(n), FIGURE_Y, figureScale(fig)));
         }
-        if (desc->dirad) def->children.push_back(symbolChild("mc_dirad", "StoryFigure_dirad", DIRAD_X, FIGURE_Y, 1, true, true));
+        if (desc->dirad)
+            def->children.push_back(symbolChild("mc_dirad", "StoryFigure_dirad", DIRAD_X, FIGURE_Y, 1, true, true));
     }
     def->children.push_back(symbolChild("", "StoryCounter_" + decade(year), 0, 0));
     if (desc)

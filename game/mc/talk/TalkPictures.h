@@ -20,12 +20,12 @@ struct TalkPictureDesc {
     std::vector<int> plates;  // plates placed (mc_cook_ + n)
     bool master = false;
     bool dirad = false;
-    std::vector<int> start;                       // characters visible at the start (main chapters)
+    std::vector<int> start;                        // characters visible at the start (main chapters)
     std::vector<std::pair<int, int>> fixedDishes;  // (plate, menu number)
-    std::string afterBgm;                         // music when the picture opens ("" none)
-    bool stopBgmAtClose = false;                  // the music fades out (1000 ms) when it closes
+    std::string afterBgm;                          // music when the picture opens ("" none)
+    bool stopBgmAtClose = false;                   // the music fades out (1000 ms) when it closes
     bool sub = false;
-    bool blackFadeHook = false;  // 1987_3
+    bool blackFadeHook = false;    // 1987_3
     bool endingMusicHook = false;  // 2017_1
 };
 

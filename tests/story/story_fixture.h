@@ -1,0 +1,88 @@
+#pragma once
+// The story engine in a real start-up (the shipped data files and symbol library, a store in a temporary
+// folder, the virtual clock), with the story's sound calls recorded and a story popup made from the library.
+// Tests may put their own story data in place of the shipped files (useData) and step the popup frame by
+// frame; shot() draws the stage into a PNG under the build tree.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../cafe/cafe_fixture.h"
+#include "mc/talk/StorySound.h"
+#include "pop/ConversationPop.h"
+#include "rt/bitmap.h"
+
+namespace storytest {
+
+class StoryTest : public cafetest::CafeTest {
+  protected:
+    void SetUp() override {
+        CafeTest::SetUp();
+        game::StorySound::setRecorder([this](const std::string& call) { sounds.push_back(call); });
+    }
+    void TearDown() override {
+        game::StorySound::setRecorder(nullptr);
+        if (pop) {
+            pop->remove();
+            pop.reset();
+        }
+        CafeTest::TearDown();
+    }
+    // Story data of the test's own in place of the shipped scenario file (every other file stays).
+    void useData(const std::map<std::string, std::string>& replace) {
+        auto texts = std::make_shared<std::map<std::string, std::string>>();
+        for (const auto& name : game::Tables::FILE_NAMES) {
+            const std::string path = std::string(CAFE_SOURCE_DIR) + "/textfile/" + name;
+            std::ifstream f(path, std::ios::binary);
+            (*texts)[name] = std::string(std::istreambuf_iterator<char>(f), {});
+        }
+        for (const auto& [k, v] : replace) (*texts)[k] = v;
+        m->dataTable = std::make_shared<game::Tables>([texts](const std::string& n) -> std::optional<std::string> {
+            auto it = texts->find(n);
+            if (it == texts->end()) return std::nullopt;
+            return it->second;
+        });
+    }
+    std::shared_ptr<game::ConversationPop> makePop() {
+        game::ConversationPop::registerClass();
+        auto p = rt::Library::instance().createAs<game::ConversationPop>(game::ConversationPop::SYMBOL);
+        EXPECT_TRUE(p);
+        rt::Player::instance().stage().addChild(p);
+        return p;
+    }
+    // Steps the popup n frames (the café scene's call each frame).
+    void step(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            pop->play_loop();
+            cafetest::ticks(1);
+        }
+    }
+    int stepUntil(const std::function<bool()>& pred, int max = 5000) {
+        for (int i = 0; i < max; ++i) {
+            if (pred()) return i;
+            step();
+        }
+        ADD_FAILURE() << "condition not reached in " << max << " frames";
+        return max;
+    }
+    void shot(const std::string& name) {
+        auto& stage = rt::Player::instance().stage();
+        rt::BitmapData bmp(640, 1120, false, 0xFFFFFFFF);
+        bmp.draw(stage);
+        const std::string dir = std::string(CAFE_BINARY_DIR) + "/story_shots";
+        std::filesystem::create_directories(dir);
+        bmp.savePNG(dir + "/" + name + ".png");
+    }
+    bool heard(const std::string& call) const {
+        for (auto& s : sounds)
+            if (s == call) return true;
+        return false;
+    }
+    std::vector<std::string> sounds;
+    std::shared_ptr<game::ConversationPop> pop;
+};
+
+}  // namespace storytest

@@ -1,0 +1,545 @@
+#!/usr/bin/env python3
+"""Writes assets/library/story.json: the art of the story screens (story popup, text windows, picture frame,
+places by decade, persons, plates, covers, backlog, sub-story offer, failure message, list of characters and
+its cards, prologue). Persons are drawn from a trait table keyed by their given name (so that a person keeps
+face, hair and signature item across the rows of the person table, also after a change of family name) and
+aged by year from the person table: children are smaller, hair greys from 55 and whitens from 70.
+
+Run from the repository root: python3 tools/storyart/make_story_art.py
+"""
+import json
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+OUT = os.path.join(ROOT, "assets", "library", "story.json")
+
+INK = "#4a3428"
+CREAM = "#f8ecd6"
+WALL = "#f3e3c7"
+WOOD = "#8b5a3c"
+WOOD_DARK = "#6b4226"
+BRICK = "#c9553f"
+SEA = "#6fa8c0"
+SUNSET = "#f2a65a"
+FONT = "maru"
+
+
+def rect(x, y, w, h, fill, alpha=1, line=None):
+    c = []
+    if line:
+        c.append(["lineStyle", line[0], line[1]])
+    else:
+        c.append(["lineStyle"])
+    c += [["beginFill", fill, alpha], ["drawRect", x, y, w, h], ["endFill"]]
+    return c
+
+
+def rrect(x, y, w, h, r, fill, alpha=1, line=None):
+    c = [["lineStyle", line[0], line[1]] if line else ["lineStyle"]]
+    c += [["beginFill", fill, alpha], ["drawRoundRect", x, y, w, h, r], ["endFill"]]
+    return c
+
+
+def circle(x, y, r, fill, alpha=1, line=None):
+    c = [["lineStyle", line[0], line[1]] if line else ["lineStyle"]]
+    c += [["beginFill", fill, alpha], ["drawCircle", x, y, r], ["endFill"]]
+    return c
+
+
+def ellipse(x, y, w, h, fill, alpha=1, line=None):
+    c = [["lineStyle", line[0], line[1]] if line else ["lineStyle"]]
+    c += [["beginFill", fill, alpha], ["drawEllipse", x, y, w, h], ["endFill"]]
+    return c
+
+
+def poly(points, fill, alpha=1, line=None):
+    c = [["lineStyle", line[0], line[1]] if line else ["lineStyle"]]
+    c.append(["beginFill", fill, alpha])
+    c.append(["moveTo", points[0][0], points[0][1]])
+    for p in points[1:]:
+        c.append(["lineTo", p[0], p[1]])
+    c.append(["lineTo", points[0][0], points[0][1]])
+    c.append(["endFill"])
+    return c
+
+
+def stroke(points, width, colour):
+    c = [["lineStyle", width, colour], ["moveTo", points[0][0], points[0][1]]]
+    for p in points[1:]:
+        c.append(["lineTo", p[0], p[1]])
+    c.append(["lineStyle"])
+    return c
+
+
+def shape(cmds, name="", x=0, y=0, visible=True):
+    ch = {"kind": "shape", "shape": cmds, "x": x, "y": y}
+    if name:
+        ch["name"] = name
+    if not visible:
+        ch["visible"] = False
+    return ch
+
+
+def text(name, x, y, w, h, size, colour, txt="", align="left", multiline=False, html=None, font=FONT, leading=None):
+    t = {"width": w, "height": h, "font": font, "size": size, "color": colour, "align": align}
+    if leading is not None:
+        t["leading"] = leading
+    if html is not None:
+        t["html"] = html
+    else:
+        t["text"] = txt
+    if multiline:
+        t["multiline"] = True
+    ch = {"kind": "text", "x": x, "y": y, "text": t}
+    if name:
+        ch["name"] = name
+    return ch
+
+
+def sym(symbol, name="", x=0, y=0, visible=True, scale=None):
+    ch = {"kind": "symbol", "symbol": symbol, "x": x, "y": y}
+    if name:
+        ch["name"] = name
+    if not visible:
+        ch["visible"] = False
+    if scale is not None:
+        ch["scale"] = scale
+    return ch
+
+
+symbols = {}
+
+# ---------------------------------------------------------------- places (picture band: -320..320 x -200..200)
+
+
+def place(night):
+    sky_top, sky_low = ("#22325a", "#3d4f7c") if night else ("#bfe3f0", "#e6f4f7")
+    sea = "#2c4a6e" if night else SEA
+    wall = "#c9b48f" if night else WALL
+    c = rect(-320, -200, 640, 400, wall)
+    # the big window onto the sea
+    c += rrect(-250, -178, 330, 200, 10, sky_top, 1, (4, WOOD_DARK))
+    c += rect(-246, -110, 322, 40, sky_low)
+    c += rect(-246, -70, 322, 88, sea)
+    c += stroke([(-246, -70), (76, -70)], 2, "#e9f3f6" if not night else "#6c7fa8")
+    if night:
+        c += circle(30, -140, 16, "#f6efc8")
+        for sx, sy in [(-200, -150), (-150, -130), (-90, -160), (-40, -135)]:
+            c += circle(sx, sy, 2, "#fff8d8")
+    else:
+        c += circle(40, -140, 18, SUNSET, 0.9)
+        c += ellipse(-200, -150, 70, 18, "#ffffff", 0.85)
+        c += ellipse(-120, -160, 50, 14, "#ffffff", 0.8)
+    c += rect(-88, -178, 6, 200, WOOD_DARK)
+    # shelf with cups behind the master
+    c += rect(120, -120, 190, 10, WOOD)
+    for i, col in enumerate(["#ffffff", BRICK, "#ffffff", SEA]):
+        c += rrect(132 + i * 44, -150, 28, 30, 6, col, 1, (2, INK))
+    c += rect(120, -40, 190, 10, WOOD)
+    for i in range(5):
+        c += rrect(130 + i * 36, -80, 22, 40, 4, ["#7a3b2e", "#3f6b4a", "#b5651d", "#2f4f8f", "#8b5a8c"][i], 1, (2, INK))
+    # lamp
+    c += stroke([(-80, -200), (-80, -186)], 2, INK)
+    c += poly([(-104, -160), (-56, -160), (-68, -186), (-92, -186)], "#f6d28b" if not night else "#ffd77a", 1, (2, INK))
+    if night:
+        c += circle(-80, -150, 60, "#ffe7a0", 0.25)
+    # floor strip
+    c += rect(-320, 160, 640, 40, WOOD_DARK)
+    symbols["StoryPlace_" + ("night" if night else "day")] = {"children": [shape(c)]}
+
+
+place(False)
+place(True)
+
+
+def props(decade):
+    c = []
+    if decade == "1980":
+        # wall clock and a pink dial telephone on the shelf end
+        c += circle(-290, -150, 20, "#ffffff", 1, (3, WOOD_DARK))
+        c += stroke([(-290, -150), (-290, -162)], 2, INK) + stroke([(-290, -150), (-281, -150)], 2, INK)
+        c += rrect(270, -58, 36, 18, 6, "#f08fb0", 1, (2, INK))
+        c += rrect(-316, 40, 60, 70, 4, "#e05a4e", 1, (2, INK))  # a bold 80s poster
+        c += circle(-286, 70, 16, "#f6d28b")
+    elif decade == "1990":
+        # a box television on a bracket and a pastel poster
+        c += rect(-318, -190, 6, 40, WOOD_DARK)
+        c += rrect(-312, -200, 60, 46, 6, "#6b6b6b", 1, (2, INK))
+        c += rrect(-306, -195, 46, 34, 4, "#9cc9d6")
+        c += rrect(-316, 40, 60, 70, 4, "#b7d7e8", 1, (2, INK))
+        c += circle(-286, 70, 14, "#f7c6d9")
+    elif decade == "2000":
+        # a flat screen and a plant; a flyer with a mobile phone
+        c += rrect(-316, -196, 64, 40, 4, "#2b2b2b", 1, (2, INK))
+        c += rrect(-312, -192, 56, 32, 2, "#5b7c99")
+        c += rrect(-316, 40, 60, 70, 4, "#efe6d2", 1, (2, INK))
+        c += rrect(-296, 52, 20, 40, 4, "#8a8a8a", 1, (2, INK))
+    else:
+        # pendant lights, a tablet menu stand and a trailing plant
+        c += rrect(-316, 40, 60, 70, 4, "#d9d2c5", 1, (2, INK))
+        c += rrect(-300, 50, 28, 44, 4, "#3a3a3a")
+        c += rrect(-296, 54, 20, 34, 2, "#9fd3c7")
+        for i in range(3):
+            c += circle(-300 + i * 16, -188 + i * 6, 10, "#5f8f4e")
+    symbols["StoryProps_" + decade] = {"children": [shape(c)]} if c else {"children": []}
+
+
+for d in ["1980", "1990", "2000", "2010"]:
+    props(d)
+
+
+def counter(decade):
+    top, front = {"1980": (WOOD, WOOD_DARK), "1990": ("#9a6a48", "#71492f"), "2000": ("#a57a55", "#7b5638"),
+                  "2010": ("#b08a66", "#806244")}[decade]
+    c = rect(-320, 120, 640, 14, top, 1, (2, INK))
+    c += rect(-320, 134, 640, 66, front)
+    for i in range(9):
+        c += stroke([(-320 + i * 80, 140), (-320 + i * 80, 200)], 2, INK)
+    symbols["StoryCounter_" + decade] = {"children": [shape(c)]}
+
+
+for d in ["1980", "1990", "2000", "2010"]:
+    counter(d)
+
+symbols["StoryPlate"] = {"children": [shape(ellipse(-40, -8, 80, 16, "#ffffff", 1, (2, INK)))]}
+symbols["StoryCoverBlack"] = {"children": [shape(rect(-320, -200, 640, 400, "#1a120c"))]}
+symbols["StoryCoverWhite"] = {"children": [shape(rect(-320, -200, 640, 400, "#fffaf0"))]}
+symbols["StorySpotlight"] = {"children": [shape(
+    poly([(-40, -200), (40, -200), (140, 200), (-140, 200)], "#fff3c4", 0.45) +
+    ellipse(-130, 150, 260, 50, "#fff3c4", 0.5))]}
+
+# ---------------------------------------------------------------- persons
+
+FEMALE = {"千夏", "さやか", "ひより", "ことね", "葵", "由紀", "ひかり", "ハナ", "麗子", "春美", "ミカ", "美咲"}
+HAIR = ["#2b1d14", "#4a2f1f", "#6b4226", "#8b5a3c", "#1f1a17", "#5c3a21"]
+STYLES_M = ["short", "spiky", "side", "cap", "short"]
+STYLES_F = ["long", "bob", "bun", "pony", "long"]
+ITEMS = ["scarf", "glasses", "tie", "none", "camera", "bow", "necklace"]
+SKIN = ["#f6d7bd", "#f1c9a5", "#e9bb93", "#f8dcc6"]
+
+
+def colours():
+    out = {}
+    path = os.path.join(ROOT, "textfile", "CharacterColorCodeData.txt")
+    with open(path, encoding="utf-8") as f:
+        for line in f.read().replace("\r\n", "\n").replace("\r", "\n").split("\n")[1:]:
+            cells = line.split("\t")
+            if len(cells) >= 2 and cells[0]:
+                out[cells[0]] = cells[1].strip()
+    return out
+
+
+def persons():
+    out = []
+    path = os.path.join(ROOT, "textfile", "KeyPersonProfileData.txt")
+    with open(path, encoding="utf-8") as f:
+        for line in f.read().replace("\r\n", "\n").replace("\r", "\n").split("\n")[1:]:
+            cells = line.split("\t")
+            if len(cells) >= 6 and cells[0].strip().isdigit():
+                out.append((int(cells[0]), int(cells[1]), cells[2].strip(), int(cells[5]) if cells[5].strip().isdigit() else 1000))
+    return out
+
+
+def stable(s):
+    h = 0
+    for ch in s:
+        h = (h * 131 + ord(ch)) % 1000003
+    return h
+
+
+def mix(a, b, t):
+    a = [int(a[i:i + 2], 16) for i in (1, 3, 5)]
+    b = [int(b[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join("%02x" % int(a[i] + (b[i] - a[i]) * t) for i in range(3))
+
+
+def figure(given, age, colour, master=False, dirad=False):
+    h = stable(given)
+    female = given in FEMALE or dirad
+    skin = SKIN[h % len(SKIN)]
+    hair = HAIR[(h // 7) % len(HAIR)]
+    if age >= 70:
+        hair = "#e8e4de"
+    elif age >= 55:
+        hair = mix(hair, "#bdb8b0", 0.65)
+    elif master and age >= 45:
+        hair = mix(hair, "#9a948c", 0.35)
+    style = (STYLES_F if female else STYLES_M)[(h // 11) % 5]
+    item = ITEMS[(h // 13) % len(ITEMS)]
+    if master:
+        style, item = "side", "apron"
+    if dirad:
+        style, item, hair = "long", "bow", "#c8a060"
+    scale = 1.0
+    if age < 1000 and age < 13:
+        scale = 0.62 + age * 0.025
+    elif age < 1000 and age < 17:
+        scale = 0.9
+    clothes = colour
+    dark = mix(clothes, "#000000", 0.3)
+    c = []
+    hy = -262  # head centre
+    # torso and arms
+    c += rrect(-56, -214, 112, 214, 30, clothes, 1, (3, INK))
+    c += rrect(-74, -200, 28, 130, 14, dark, 1, (3, INK))
+    c += rrect(46, -200, 28, 130, 14, dark, 1, (3, INK))
+    if item == "apron" or master:
+        c += rrect(-40, -170, 80, 170, 10, "#fbf6ea", 1, (2, INK))
+        c += stroke([(-40, -168), (-22, -206)], 3, "#fbf6ea") + stroke([(40, -168), (22, -206)], 3, "#fbf6ea")
+    if item == "tie":
+        c += poly([(-8, -210), (8, -210), (12, -150), (0, -136), (-12, -150)], BRICK, 1, (2, INK))
+    if item == "scarf":
+        c += rrect(-46, -220, 92, 22, 10, SUNSET, 1, (2, INK))
+        c += rrect(14, -206, 20, 60, 8, SUNSET, 1, (2, INK))
+    if item == "necklace":
+        c += stroke([(-24, -210), (0, -188), (24, -210)], 2, "#f1e2a0")
+    if item == "camera":
+        c += rrect(-30, -160, 60, 38, 6, "#3a3a3a", 1, (2, INK)) + circle(0, -141, 11, "#9fb8c8", 1, (2, INK))
+    # neck, back hair, head
+    if style in ("long", "pony") or dirad:
+        c += rrect(-50, hy - 20, 100, 110 if style == "long" else 70, 30, hair, 1, (3, INK))
+    c += rect(-12, hy + 36, 24, 24, skin)
+    c += circle(0, hy, 46, skin, 1, (3, INK))
+    # hair on top
+    if style == "short":
+        c += poly([(-47, hy - 4), (-40, hy - 38), (0, hy - 52), (40, hy - 38), (47, hy - 4), (30, hy - 26), (-30, hy - 26)], hair, 1, (3, INK))
+    elif style == "spiky":
+        c += poly([(-48, hy - 2), (-44, hy - 40), (-26, hy - 60), (-10, hy - 44), (6, hy - 64), (20, hy - 44), (40, hy - 56), (48, hy - 4), (24, hy - 28), (-24, hy - 28)], hair, 1, (3, INK))
+    elif style == "side":
+        c += poly([(-48, hy + 2), (-44, hy - 36), (-6, hy - 54), (38, hy - 42), (48, hy - 8), (34, hy - 24), (-14, hy - 30), (-34, hy - 14)], hair, 1, (3, INK))
+    elif style == "cap":
+        c += poly([(-48, hy - 10), (-40, hy - 44), (0, hy - 56), (40, hy - 44), (48, hy - 10)], "#2f4f8f", 1, (3, INK))
+        c += rrect(-6, hy - 20, 70, 12, 6, "#2f4f8f", 1, (2, INK))
+    elif style in ("long", "bob", "pony"):
+        c += poly([(-50, hy + 10), (-46, hy - 34), (0, hy - 54), (46, hy - 34), (50, hy + 10), (34, hy - 22), (0, hy - 32), (-34, hy - 22)], hair, 1, (3, INK))
+        if style == "bob":
+            c += rrect(-52, hy - 20, 22, 60, 10, hair, 1, (3, INK)) + rrect(30, hy - 20, 22, 60, 10, hair, 1, (3, INK))
+        if style == "pony":
+            c += circle(44, hy - 30, 16, hair, 1, (3, INK))
+    elif style == "bun":
+        c += circle(0, hy - 56, 20, hair, 1, (3, INK))
+        c += poly([(-48, hy), (-42, hy - 36), (0, hy - 50), (42, hy - 36), (48, hy), (30, hy - 24), (-30, hy - 24)], hair, 1, (3, INK))
+    if item == "bow" or dirad:
+        c += poly([(-30, hy - 46), (-6, hy - 40), (-30, hy - 30)], BRICK, 1, (2, INK)) + poly([(18, hy - 46), (-6, hy - 40), (18, hy - 30)], BRICK, 1, (2, INK))
+    # face
+    c += circle(-16, hy + 4, 4.5, INK) + circle(16, hy + 4, 4.5, INK)
+    c += circle(-26, hy + 18, 7, "#f2a0a0", 0.5) + circle(26, hy + 18, 7, "#f2a0a0", 0.5)
+    c += [["lineStyle", 3, INK], ["moveTo", -10, hy + 22], ["curveTo", 0, hy + 30, 10, hy + 22], ["lineStyle"]]
+    if item == "glasses" or (age >= 55 and age < 1000):
+        c += [["lineStyle", 3, "#5a4636"], ["drawCircle", -16, hy + 4, 11], ["drawCircle", 16, hy + 4, 11],
+              ["moveTo", -5, hy + 4], ["lineTo", 5, hy + 4], ["lineStyle"]]
+    if age >= 60 and age < 1000:
+        c += stroke([(-28, hy - 10), (-18, hy - 12)], 2, "#b88f73") + stroke([(18, hy - 12), (28, hy - 10)], 2, "#b88f73")
+    return {"children": [dict(shape(c), scale=scale)]}
+
+
+cols = colours()
+for no, year, name, age in persons():
+    given = name.split(" ")[-1]
+    colour = None
+    for key, col in cols.items():
+        if key and (key == given or key in name):
+            colour = col
+    master = name == "日向 誠一"
+    if master:
+        colour = cols.get("マスター", "#3b7960")
+    if not colour:
+        colour = ["#7a8fb0", "#b07a8f", "#8fb07a", "#b0a07a"][stable(given) % 4]
+    symbols["StoryFigure_%d" % no] = figure(given, age, colour, master=master)
+symbols["StoryFigure_dirad"] = figure("ディラッド", 20, "#f0e6ff", dirad=True)
+symbols["StoryFigure_guest"] = figure("客", 30, "#9a8f80")
+
+# ---------------------------------------------------------------- picture frame
+
+
+def bar(top):
+    y = -36 if top else 0
+    c = rect(-320, y, 640, 36, "#3b2a20")
+    c += stroke([(-320, y + (34 if top else 2)), (320, y + (34 if top else 2))], 3, SUNSET)
+    children = [shape(c)]
+    if not top:
+        children.append(text("txt_year", 120, 4, 190, 30, 22, CREAM, "", align="right"))
+    return {"children": children}
+
+
+symbols["StoryBarTop"] = bar(True)
+symbols["StoryBarBottom"] = bar(False)
+symbols["StoryEmpty"] = {"base": "Sprite", "children": []}
+symbols["ConversationPicture"] = {"class": "ConversationPicture", "children": [
+    sym("StoryEmpty", "mc_pictureArea"),
+    shape(rect(-320, -200, 640, 400, "#ffffff"), "mc_mask"),
+    sym("StoryBarTop", "mc_topBar", 0, -200),
+    sym("StoryBarBottom", "mc_buttomBar", 0, 200),
+]}
+
+# ---------------------------------------------------------------- text windows
+
+
+def word_end():
+    tri = shape(poly([(-10, -6), (10, -6), (0, 8)], SUNSET, 1, (2, INK)), "mc_triangular")
+    return {"frames": 20, "children": [tri]}
+
+
+symbols["StoryWordEnd"] = word_end()
+
+
+def text_frame(op):
+    children = []
+    if op:
+        c = rrect(0, 0, 600, 260, 24, "#fbf3e2", 0.96, (4, WOOD_DARK))
+        c += rrect(10, 10, 580, 240, 18, "#fbf3e2", 0, (2, SUNSET))
+        children.append(shape(c))
+        children.append(text("txt_name", 30, 16, 300, 36, 24, INK, ""))
+        children.append(text("txt_body", 30, 58, 540, 176, 26, INK, "", multiline=True, leading=10))
+        children.append(sym("StoryWordEnd", "mc_wordEnd", 566, 232))
+    else:
+        c = rrect(0, 30, 600, 270, 24, "#fffaf0", 0.97, (4, WOOD_DARK))
+        children.append(shape(c))
+        children.append(shape(rrect(20, 0, 260, 56, 18, CREAM, 1, (3, WOOD_DARK))))
+        children.append(text("txt_name", 34, 10, 236, 38, 26, INK, "", align="center"))
+        children.append(text("txt_body", 30, 74, 540, 186, 27, INK, "", multiline=True, leading=10))
+        children.append(sym("StoryWordEnd", "mc_wordEnd", 566, 274))
+    return {"children": children}
+
+
+symbols["StoryTextFrame"] = text_frame(False)
+symbols["OpTextFrame"] = text_frame(True)
+symbols["ScenarioTextWindow"] = {"class": "ScenarioTextWindow", "children": [sym("StoryTextFrame", "mc_frame", 20, 700)]}
+symbols["OpTextWindow"] = {"class": "OpTextWindow", "children": [sym("OpTextFrame", "mc_frame", 20, 780)]}
+
+
+def button(label, w=116, h=48, fill=BRICK, left=True, font_size=24):
+    x0 = 0 if left else -w / 2
+    c = rrect(x0 + 2, -h / 2 + 4, w, h, 20, "#000000", 0.18)
+    c += rrect(x0, -h / 2, w, h, 20, fill, 1, (3, "#fff6e8"))
+    return {"children": [shape(c), text("", x0, -h / 2 + (h - font_size * 1.4) / 2, w, font_size * 1.5, font_size, "#fff6e8", label, align="center")]}
+
+
+symbols["StoryButtonLog"] = button("ログ", fill=WOOD)
+symbols["StoryButtonSkip"] = button("スキップ", fill=WOOD)
+symbols["StoryButtonPerson"] = button("人物", fill=WOOD)
+
+
+def plate(name, w, h, size, colour, fill):
+    return {"children": [shape(rrect(-w / 2, -h / 2, w, h, h / 2, fill, 1, (3, WOOD_DARK))),
+                         text(name, -w / 2, -h / 2 + (h - size * 1.4) / 2, w, size * 1.5, size, colour, "", align="center")]}
+
+
+symbols["StoryTypePlate"] = plate("txt_storyType", 300, 48, 24, "#fff6e8", BRICK)
+symbols["StoryTitlePlate"] = plate("txt_storyTitle", 560, 64, 32, INK, CREAM)
+
+# ---------------------------------------------------------------- popups
+
+
+def cover(alpha=0.6):
+    return shape(rect(0, -100, 640, 1400, "#1a120c", alpha), "mc_haikei")
+
+
+def panel(w, h, title=None):
+    c = rrect(-w / 2 + 4, -h / 2 + 8, w, h, 30, "#000000", 0.2)
+    c += rrect(-w / 2, -h / 2, w, h, 30, "#fffaf0", 1, (5, WOOD_DARK))
+    out = [shape(c)]
+    if title:
+        out.append(shape(rrect(-150, -h / 2 - 26, 300, 56, 26, BRICK, 1, (4, "#fff6e8"))))
+        out.append(text("", -150, -h / 2 - 16, 300, 40, 28, "#fff6e8", title, align="center"))
+    return out
+
+
+def scroll_parts(x, y, h):
+    return [shape(rrect(-4, 0, 8, h, 4, "#e6d6bc"), "mc_scrollBar", x, y),
+            shape(rrect(-7, 0, 14, 80, 7, WOOD), "mc_scrollButton", x, y)]
+
+
+symbols["StoryCloseButton"] = button("とじる", 200, 60, WOOD, left=False, font_size=28)
+log_dialog = panel(580, 860, "ログ")
+log_dialog.append({"kind": "symbol", "symbol": "StoryLogContainer", "name": "mc_container", "x": -260, "y": -380})
+log_dialog.append(shape(rect(0, 0, 500, 680, "#ffffff"), "mc_mask", -260, -380))
+log_dialog += scroll_parts(262, -380, 680)
+log_dialog.append(sym("StoryCloseButton", "button_close", 0, 360))
+symbols["StoryLogContainer"] = {"base": "Sprite", "children": [
+    {"kind": "text", "name": "txt_log", "x": 0, "y": 0,
+     "text": {"width": 500, "height": 40, "font": FONT, "size": 24, "color": INK, "multiline": True, "wordWrap": True, "text": ""}}]}
+symbols["StoryLogDialog"] = {"children": log_dialog}
+symbols["LogPop"] = {"class": "LogPop", "children": [cover(0.55), sym("StoryLogDialog", "mc_dialog", 320, 560)]}
+
+sub_dialog = panel(560, 520, "サブストーリー")
+sub_dialog.append(sym("StoryTypePlate", "", 0, -170))
+sub_dialog.append(text("txt_storyType", -260, -188, 520, 36, 24, "#fff6e8", "", align="center"))
+sub_dialog.append(text("txt_storyTitle", -260, -110, 520, 50, 32, INK, "", align="center"))
+sub_dialog.append(text("", -250, -20, 500, 90, 24, INK, "動画を見ると、このお話の\nつづきが読めます。", align="center", multiline=True))
+sub_dialog.append(sym("StorySubViewButton", "button_view", 0, 120))
+sub_dialog.append(sym("StorySubDontButton", "button_dontSee", 0, 200))
+symbols["StorySubViewButton"] = button("動画を見て読む", 360, 64, BRICK, left=False, font_size=28)
+symbols["StorySubDontButton"] = button("読まない", 240, 56, "#8a7a6a", left=False, font_size=26)
+symbols["StorySubDialog"] = {"children": sub_dialog}
+symbols["SubStoryPop"] = {"class": "SubStoryPop", "children": [cover(), sym("StorySubDialog", "mc_dialog", 320, 560)]}
+
+fail_dialog = panel(520, 360)
+fail_dialog.append({"kind": "text", "name": "mc_noStock", "x": -240, "y": -120,
+                    "text": {"width": 480, "height": 120, "font": FONT, "size": 26, "color": INK, "align": "center",
+                             "multiline": True, "text": "ただいま動画を\n用意できませんでした。\nしばらくしてからお試しください。"}})
+fail_dialog.append({"kind": "text", "name": "mc_failure", "x": -240, "y": -120, "visible": False,
+                    "text": {"width": 480, "height": 120, "font": FONT, "size": 26, "color": INK, "align": "center",
+                             "multiline": True, "text": "動画を最後まで見ると\nサブストーリーが読めます。"}})
+fail_dialog.append(sym("StoryCloseButton", "button_close", 0, 110))
+symbols["StoryFailureDialog"] = {"children": fail_dialog}
+symbols["StoryFailurePop"] = {"class": "StoryFailurePop", "children": [cover(0.4), sym("StoryFailureDialog", "mc_dialog", 320, 560)]}
+
+# list of characters and its card (540 x 230, origin at the centre)
+card = [shape(rrect(-265, -108, 530, 216, 24, CREAM, 1, (3, WOOD_DARK))),
+        shape(ellipse(-250, 60, 120, 30, "#e6d6bc")),
+        {"kind": "symbol", "symbol": "StoryEmpty", "name": "mc_guest", "x": -190, "y": 84},
+        {"kind": "text", "name": "txt_name", "x": -110, "y": -96, "text": {"width": 360, "height": 40, "font": FONT, "size": 28, "color": INK, "html": ""}},
+        text("txt_year", -110, -54, 200, 30, 20, WOOD, ""),
+        text("txt_profile", -110, -22, 366, 120, 21, INK, "", multiline=True)]
+symbols["PersonProfileMC"] = {"class": "PersonProfileMC", "children": card}
+list_dialog = panel(580, 900, "登場人物")
+list_dialog.append({"kind": "symbol", "symbol": "StoryEmpty", "name": "mc_container", "x": -270 + 270, "y": -390})
+list_dialog.append(shape(rect(-270, 0, 540, 700, "#ffffff"), "mc_mask", 0, -390))
+list_dialog += scroll_parts(276, -390, 700)
+list_dialog.append(sym("StoryCloseButton", "button_close", 0, 380))
+symbols["StoryPersonDialog"] = {"children": list_dialog}
+symbols["ListOfCharactersPop"] = {"class": "ListOfCharactersPop", "children": [cover(0.55), sym("StoryPersonDialog", "mc_dialog", 320, 560)]}
+
+# the story popup
+symbols["ConversationPop"] = {"class": "ConversationPop", "children": [
+    shape(rect(0, -100, 640, 1400, "#2a1d15", 0.94), "mc_scenarioHaikei"),
+    sym("ConversationPicture", "mc_conversationPicture", 320, 400),
+    sym("StoryTypePlate", "mc_storyType", 320, 110),
+    sym("StoryTitlePlate", "mc_storyTitle", 320, 168),
+    sym("ScenarioTextWindow", "mc_textWindow"),
+    sym("StoryButtonLog", "button_log", 240, 664),
+    sym("StoryButtonSkip", "button_skip", 370, 664),
+    sym("StoryButtonPerson", "button_person", 500, 664),
+    sym("LogPop", "pop_log"),
+]}
+
+# the prologue: the café at dusk on the sea wall
+op = rect(0, -100, 640, 1400, "#f6c98f")
+op += rect(0, -100, 640, 500, "#f2a65a")
+op += circle(420, 420, 90, "#fbe3a6")
+op += rect(0, 430, 640, 300, "#4f7f9a")
+for i in range(6):
+    op += stroke([(40 + i * 100, 480 + (i % 2) * 40), (90 + i * 100, 480 + (i % 2) * 40)], 3, "#a9cfe0")
+op += rect(0, 700, 640, 520, "#d9c4a0")
+op += rect(0, 690, 640, 20, "#9a8a74")
+# the café: white walls, red roof, the sign
+op += poly([(90, 440), (330, 360), (570, 440)], BRICK, 1, (4, INK))
+op += rect(120, 440, 420, 250, "#fbf3e2", 1, (4, INK))
+op += rrect(160, 480, 150, 110, 8, "#bfe3f0", 1, (4, WOOD_DARK))
+op += rrect(360, 500, 90, 190, 6, WOOD, 1, (4, INK))
+op += circle(434, 600, 6, "#f6d28b")
+op += rrect(220, 400, 220, 40, 12, WOOD_DARK, 1, (3, INK))
+op_children = [shape(op), text("", 220, 404, 220, 34, 24, CREAM, "汐見亭", align="center")]
+symbols["OpHaikei"] = {"children": op_children}
+symbols["OpPop"] = {"class": "OpPop", "children": [sym("OpHaikei", "mc_haikeiMC"), sym("OpTextWindow", "mc_textWindow")]}
+
+# text in a list of children that accidentally produced nothing
+for s in symbols.values():
+    s["children"] = [c for c in s.get("children", []) if c]
+
+with open(OUT, "w", encoding="utf-8") as f:
+    json.dump({"symbols": symbols}, f, ensure_ascii=False, indent=1)
+    f.write("\n")
+print("wrote", OUT, len(symbols), "symbols")
