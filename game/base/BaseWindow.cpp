@@ -97,7 +97,10 @@ void BaseWindow::loadScenarioData(const std::string& scenarioTag) {
         scenarioFound_ =
             stageScenarios.size() > 1 && !stageScenarios[1].empty() && trimTag(stageScenarios[1][0]) == scenarioTag;
     }
-    if (!scenarioFound_) stageScenarios.resize(std::min<size_t>(stageScenarios.size(), 1));
+    if (!scenarioFound_) {
+        stageScenarios.resize(std::min<size_t>(stageScenarios.size(), 1));
+        resetWriteConfig();
+    }
     scenarioLengthY = static_cast<int>(stageScenarios.size());
     stageScenarios.push_back({"", "", ""});
     _textSkipFlg = 0;
@@ -106,8 +109,11 @@ void BaseWindow::loadScenarioData(const std::string& scenarioTag) {
 void BaseWindow::scenarioPreparation(const std::string& startTag) {
     for (int i = 0; i < scenarioLengthY; ++i) {
         if (stageScenarios[i][Tables::SCENARIO_TAG].find(startTag) != std::string::npos) {
-            scenarioIdx_ = i;
-            conversationContinuationCheck();
+            scenarioIdx_ = i + 1;
+            if (atStoryEnd())
+                conversationEnd();
+            else
+                conversationNext();
             return;
         }
     }
@@ -209,14 +215,18 @@ void BaseWindow::conversationNext() {
 
 void BaseWindow::conversationContinuationCheck() {
     ++scenarioIdx_;
-    // The end of the rows (a block without its "end" row) counts as "end".
-    if (scenarioIdx_ >= scenarioLengthY || trimTag(stageScenarios[scenarioIdx_][Tables::SCENARIO_TAG]) == "end" ||
-        isClosingRow(stageScenarios[scenarioIdx_])) {
+    if (atStoryEnd()) {
         conversationEnd();
         return;
     }
     if (!isSkip()) StorySound::playSE("SE_BUTTON");
     conversationNext();
+}
+
+// The "end" row; the end of the rows (a block without its "end" row) counts as "end".
+bool BaseWindow::atStoryEnd() const {
+    return scenarioIdx_ >= scenarioLengthY || trimTag(stageScenarios[scenarioIdx_][Tables::SCENARIO_TAG]) == "end" ||
+           isClosingRow(stageScenarios[scenarioIdx_]);
 }
 
 void BaseWindow::conversationEnd() {

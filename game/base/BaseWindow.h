@@ -76,6 +76,7 @@ class BaseWindow : public rt::MovieClip {
     void conversationNext();
     void conversationContinuationCheck();
     void conversationEnd();
+    bool atStoryEnd() const;
     void appendCue(std::string& list, const std::string& value);
     void setWait(int frames);
     void showMarker(bool on);

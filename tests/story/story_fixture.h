@@ -86,3 +86,36 @@ class StoryTest : public cafetest::CafeTest {
 };
 
 }  // namespace storytest
+
+namespace storytest {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// A scenario file of the given blocks, side by side as the shipped file holds them: each block is its
+// header, its tag row (tag, type, title), its story rows and a closing row of three "+" (unless closed is
+// false); shorter blocks are padded with empty cells.
+inline std::string scenarioFile(const std::vector<std::pair<std::string, Rows>>& blocks, bool closed = true) {
+    std::vector<Rows> cols;
+    size_t height = 0;
+    for (const auto& [tag, rows] : blocks) {
+        Rows b = {{"タグ", "話者", "本文"}, {tag, "メインストーリー", "題 " + tag}};
+        b.insert(b.end(), rows.begin(), rows.end());
+        if (closed) b.push_back({"+", "+", "+"});
+        height = std::max(height, b.size());
+        cols.push_back(b);
+    }
+    std::string out;
+    for (size_t r = 0; r < height; ++r) {
+        std::string line;
+        for (size_t c = 0; c < cols.size(); ++c) {
+            for (int k = 0; k < 3; ++k) {
+                if (c || k) line += "\t";
+                line += r < cols[c].size() ? cols[c][r][k] : "";
+            }
+        }
+        out += line + "\r\n";
+    }
+    return out;
+}
+
+}  // namespace storytest
