@@ -46,43 +46,50 @@ class Main : public rt::Sprite {
     // Forgets the registered root object (tests start every case with a fresh one).
     static void releaseInstance();
 
+    // The stage's key handler: Back closes a house or interstitial ad first, else leaves the café or the radio
+    // scene for the title; it never closes the application.
     void keyDown(rt::Event& event);
+    // Puts the band clip (obi, "ObiMC") on top of the root object, making it on first use.
     void obiAdd();
 
-    // Hooks of the scene controller, the lifecycle service and the ad side.
-    void appStartCallback();
-    void activateCallback();
-    void deactivateCallback();
-    void exitCallback();
-    void rebootCallback();
+    // Hooks of the scene controller, the lifecycle service and the ad side. Each writes a log line; the
+    // house-ad hooks also bring back the banner ads hidden for the house ad.
+    void appStartCallback();    // the first scene has started (scene controller)
+    void activateCallback();    // the app resumed (lifecycle service, MainShori::activate)
+    void deactivateCallback();  // the app was suspended (lifecycle service, MainShori::deactivate)
+    void exitCallback();        // the app is closing (lifecycle service)
+    void rebootCallback();      // a long suspension ended: the game restarts at the title (lifecycle service)
+    // Asked on every scene change whether an interstitial comes between the scene left (mae, "before") and
+    // the scene entered (tugi, "next"); answers no.
     bool interAdCheckCallback(SceneClassRef maeScene, SceneClassRef tugiScene);
+    // An interstitial started or ended (ad facade); kubun is its kind ("Chudan", an event name ...).
     void interAdStartCallback(bool isVideoAd, const std::string& kubun);
     void interAdEndCallback(bool isVideoAd, const std::string& kubun);
-    void call_zengamen_ok();
-    void call_zengamen_ng();
-    void call_zengamen_stop(int flg);
-    void call_appJisha_stop(int flg);
+    void call_zengamen_ok();           // the house full-screen ad's page is shown: nothing more
+    void call_zengamen_ng();           // the house full-screen ad failed: the hidden ads come back
+    void call_zengamen_stop(int flg);  // the house full-screen ad closed (flg ignored): the hidden ads come back
+    void call_appJisha_stop(int flg);  // the house wall ad closed (flg ignored): the hidden ads come back
 
     // Fields in declaration order.
-    int appID = 192;
-    std::string appName = "汐見亭";
-    std::string appPrefix = "suz";
-    std::string domain;  // the API host (setting "api.host")
-    std::string push_client_id = "1";
-    std::string push_domain;  // the push host (setting "push.host")
-    std::shared_ptr<MySqlLite> so;
-    int chudanFlg = 0;
-    int fps = 24;
-    unsigned int rebootMinutes = 15;
+    int appID = 192;                   // the game's number at the API host
+    std::string appName = "汐見亭";    // the game's name (the café's name)
+    std::string appPrefix = "suz";     // prefix of the database files and the install report
+    std::string domain;                // the API host (setting "api.host")
+    std::string push_client_id = "1";  // client number of the push registration
+    std::string push_domain;           // the push host (setting "push.host")
+    std::shared_ptr<MySqlLite> so;     // the local store ("so": the shared object of the saved keys)
+    int chudanFlg = 0;                 // 1 while the app is suspended (chudan), else 0
+    int fps = 24;                      // the running frame rate (the stage's, kept while suspended at 0)
+    unsigned int rebootMinutes = 15;   // a suspension at least this long restarts the game at the title
     static constexpr int stageHeight = 1120;
     static constexpr int stageWidth = 640;
-    int displayHeight = 1120;
-    int displayWidth = 640;
-    int displayHeightMax = 1270;
-    std::string push_app_id;
-    SceneClassRef titleSceneClass = nullptr;
-    std::shared_ptr<MainShori> mainShori;
-    std::shared_ptr<MyDB> myDB;
+    int displayHeight = 1120;                 // the visible height in stage units (from the screen's aspect)
+    int displayWidth = 640;                   // the visible width in stage units
+    int displayHeightMax = 1270;              // cap of displayHeight
+    std::string push_app_id;                  // "kb-" + appPrefix, the game's name at the push host
+    SceneClassRef titleSceneClass = nullptr;  // the title scene, where a restart goes
+    std::shared_ptr<MainShori> mainShori;     // the lifecycle service (shori: handling)
+    std::shared_ptr<MyDB> myDB;               // the install and daily-activity report
 
     // The managers, created once in the start-up and kept for the whole run.
     std::shared_ptr<SceneController> sceneController;
