@@ -3,6 +3,7 @@
 #include "common/MyUtil.h"
 #include "rt/events.h"
 #include "rt/http.h"
+#include "rt/stage.h"
 #include "rt/time.h"
 
 namespace game {
@@ -55,8 +56,13 @@ bool MyHTTP::_request_get(const std::string& path, const Params& params, Callbac
 
 bool MyHTTP::start(const std::string& path, const Params& params, Callback callback, bool post) {
     if (setuzokuchu == 1) {
-        // Refused: the open request goes on; this caller hears of its failure now.
-        if (callback) callback(Result{});
+        // Refused: the open request goes on. This caller hears of its failure on a later tick, never inside this
+        // call, so that a caller which sends again from its failure path does not recurse; nothing is delivered
+        // once this instance is gone.
+        if (callback)
+            rt::Player::instance().post([owner = std::weak_ptr<int>(alive_), cb = std::move(callback)] {
+                if (owner.lock()) cb(Result{});
+            });
         return false;
     }
     setuzokuchu = 1;

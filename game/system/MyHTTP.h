@@ -47,8 +47,9 @@ class MyHTTP {
     MyHTTP(const MyHTTP&) = delete;
     MyHTTP& operator=(const MyHTTP&) = delete;
 
-    // Sends the form POST; false while another request is open. A refused request is called back at once,
-    // inside this call, with an error result, so that its caller never waits for ever.
+    // Sends the form POST; false while another request is open. A refused request is called back once with an
+    // error result on a later tick (through the player, never inside this call), so that its caller never waits
+    // for ever; not at all when this instance is destroyed first.
     bool _request(const std::string& path, const Params& params, Callback callback);
     void _request_post(const std::string& path, const Params& params, Callback callback);
     // The GET variant: the params, "xram" and "xtime" travel as the query string.
@@ -78,6 +79,8 @@ class MyHTTP {
     Callback call_func;
     std::shared_ptr<rt::HttpRequest> loader_;
     std::shared_ptr<rt::Timer> timeout_timer;
+    // Held only by this instance: what it posts runs only while it lives.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace game

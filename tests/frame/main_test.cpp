@@ -66,6 +66,14 @@ TEST(MainStartUp, StartButtonLeadsToTheCafeAndTheBandIsLayered) {
         rt::Player::instance().queueInput(e);
         ticks(1);
     }
+    // The root object's normal settle check (80 % of the frames within 1 s) holds the cover: at 30 fps the café
+    // starts 25 ticks after the tap.
+    int after = 0;
+    while (after < 60 && b.sc().getStartClass() != game::StoreScene::sceneClass()) {
+        ticks(1);
+        ++after;
+    }
+    EXPECT_EQ(after, 25);
     b.settleIn(game::StoreScene::sceneClass());
     EXPECT_GT(b.indexOf(b.main->obiMC), b.indexOf(b.sceneObject())) << "the band lies above the café";
     const auto band = b.main->obiMC;

@@ -2,6 +2,7 @@
 // one request per instance, callback exactly once, 5 s time-out) and ApiHelper (GET with "rnd", retries).
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -135,8 +136,11 @@ TEST_F(Requests, MyHttpOneRequestAtATimeAndChainsFromItsCallback) {
         first.got.push_back(r);
         chained = http._request("next.php", {}, second.cb());
     }));
-    // Refused while one is open, and told so at once: its caller is never left waiting.
+    // Refused while one is open, and told so on the next tick, never inside the call: its caller is never
+    // left waiting.
     EXPECT_FALSE(http._request("next.php", {}, refused.cb()));
+    EXPECT_TRUE(refused.got.empty());
+    rt::Player::instance().tick();
     ASSERT_EQ(refused.got.size(), 1u);
     EXPECT_EQ(refused.got[0].as_stat, 9);
     EXPECT_TRUE(http.is_setuzokuchu()) << "the open request goes on";
@@ -150,6 +154,48 @@ TEST_F(Requests, MyHttpOneRequestAtATimeAndChainsFromItsCallback) {
     EXPECT_EQ(second.got[0].value("n"), "2");
     EXPECT_EQ(refused.got.size(), 1u);
     EXPECT_EQ(server->requestsTo("/next.php").size(), 1u) << "the refused request was never sent";
+}
+
+TEST_F(Requests, MyHttpACallerThatSendsAgainFromItsFailureDoesNotRecurse) {
+    server->setRoute("/slow.php", {{"body", "n=1"}, {"delayMs", 200}});
+    server->setRoute("/next.php", {{"body", "n=2"}});
+    MyHTTP http(host());
+    Results first, done;
+    int depth = 0, deepest = 0, failures = 0;
+    std::function<void()> send = [&] {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        if (depth <= 5)
+            http._request("next.php", {}, [&](const MyHTTP::Result& r) {
+                if (r.as_stat == 1) {
+                    done.got.push_back(r);
+                    return;
+                }
+                ++failures;
+                send();
+            });
+        --depth;
+    };
+    ASSERT_TRUE(http._request("slow.php", {}, first.cb()));
+    send();
+    ASSERT_TRUE(pump([&] { return !done.got.empty(); }));
+    pump([] { return false; }, 50);
+    EXPECT_EQ(deepest, 1) << "no failure is delivered inside the call that was refused";
+    EXPECT_GE(failures, 1);
+    ASSERT_EQ(first.got.size(), 1u);
+    ASSERT_EQ(done.got.size(), 1u) << "the send after the first request ended went through, once";
+    EXPECT_EQ(done.got[0].value("n"), "2");
+    EXPECT_EQ(server->requestsTo("/next.php").size(), 1u);
+
+    // A refusal still waiting when the instance goes is never delivered.
+    Results late;
+    {
+        MyHTTP gone(host());
+        ASSERT_TRUE(gone._request("slow.php", {}, first.cb()));
+        EXPECT_FALSE(gone._request("slow.php", {}, late.cb()));
+    }
+    rt::Player::instance().tick();
+    EXPECT_TRUE(late.got.empty());
 }
 
 TEST_F(Requests, MyHttpTimesOutFiveSecondsAfterEachRequestStarts) {
