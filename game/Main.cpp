@@ -17,6 +17,7 @@
 #include "scene/RadioScene.h"
 #include "scene/StoreScene.h"
 #include "scene/TitleScene.h"
+#include "pop/ScreenPops.h"
 #include "system/AdManager.h"
 #include "system/AppConfig.h"
 #include "system/BaseClass.h"
@@ -120,6 +121,7 @@ void Main::startUp() {
     sceneController->set_fps_ok_sec(1);
 
     // 12. The scenes.
+    registerScreenPopClasses();
     sceneController->registScence(TitleScene::sceneClass());
     sceneController->registScence(StoreScene::sceneClass());
     sceneController->registScence(RadioScene::sceneClass());
