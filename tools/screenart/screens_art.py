@@ -313,12 +313,12 @@ def screens():
     s["LineAtPop"], s["LineAtPopDialog"] = pop_symbol("LineAtPop", lk)
 
     # SharePop
-    sk = [*panel(560, 560, "シェアする"),
-          text("txt_lead", -250, -200, 500, 40, "このアプリを友だちに教えよう！", 28, TEXT),
-          shape(rrect(-250, -150, 500, 220, 20, "#ffffff", "#d9b98a", 2)),
-          text("txt_share", -240, -128, 480, 180, "", 22, TEXT, font="gothic", multiline=True),
-          sym("button_share", btn("ShareButton", "シェア", 280, 88, SEA, 38), 0, 170),
-          sym("button_close", "PopCloseButton", 248, -248)]
+    sk = [*panel(560, 470, "シェアする"),
+          text("txt_lead", -250, -160, 500, 40, "このアプリを友だちに教えよう！", 28, TEXT),
+          shape(rrect(-250, -108, 500, 130, 20, "#ffffff", "#d9b98a", 2)),
+          text("txt_share", -240, -92, 480, 110, "", 22, TEXT, font="gothic", multiline=True),
+          sym("button_share", btn("ShareButton", "シェア", 280, 88, SEA, 38), 0, 120),
+          sym("button_close", "PopCloseButton", 248, -205)]
     s["SharePop"], s["SharePopDialog"] = pop_symbol("SharePop", sk)
 
     # ReviewPop: the stage picture has one frame per stage

@@ -1,0 +1,173 @@
+#pragma once
+// Shared set-up of the screen tests: a real start-up on a fresh player (virtual clock, a device profile, the
+// store in a folder of its own, the generated sounds) settled on the title, with an ad facade that records
+// what the screens ask of it; pointer helpers in stage units; an optional picture of the stage
+// (CAFE_SHOTS_DIR names the folder) for looking at the screens.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Main.h"
+#include "lib/Loading.h"
+#include "lib/SaveDataManager.h"
+#include "lib/SoundMaster.h"
+#include "rt/audio.h"
+#include "rt/bitmap.h"
+#include "rt/library.h"
+#include "rt/platform.h"
+#include "rt/share.h"
+#include "rt/stage.h"
+#include "rt/time.h"
+#include "scene/TitleScene.h"
+#include "system/AdManager.h"
+#include "system/MainShori.h"
+#include "system/MySqlLite.h"
+#include "system/SceneController.h"
+
+namespace screentest {
+
+namespace fs = std::filesystem;
+
+inline void ticks(int n) {
+    for (int i = 0; i < n; ++i) rt::Player::instance().tick();
+}
+
+// Records the calls of the screens, with the full-screen ads' display switchable.
+class RecAd : public game::AdManager {
+  public:
+    bool dispZengamen = false, dispWall = false, dispInter = false;
+    std::vector<std::string> calls;
+
+    bool _is_disp_jishaZengamen() const override { return dispZengamen; }
+    bool _is_disp_jishaWall() const override { return dispWall; }
+    bool _is_disp_interAdMC() const override { return dispInter; }
+    void _start_jishaZengamen() override {
+        ++zengamenCnt;
+        calls.push_back("_start_jishaZengamen");
+    }
+    void _start_jishaWall() override { calls.push_back("_start_jishaWall"); }
+    void showFooter() override { calls.push_back("showFooter"); }
+    void closeFooter() override { calls.push_back("closeFooter"); }
+    void showRectan(const std::shared_ptr<rt::DisplayObject>& t) override {
+        calls.push_back(t ? "showRectan(" + t->name + ")" : "showRectan()");
+    }
+    void closeRectan() override { calls.push_back("closeRectan"); }
+    void setHouchiOn(bool on, int sec) override {
+        AdManager::setHouchiOn(on, sec);
+        calls.push_back(std::string("setHouchiOn(") + (on ? "true" : "false") + ")");
+    }
+    void setChudanFukkiOn(bool on) override {
+        AdManager::setChudanFukkiOn(on);
+        calls.push_back(std::string("setChudanFukkiOn(") + (on ? "true" : "false") + ")");
+    }
+    void hideAllAds() override { calls.push_back("hideAllAds"); }
+    void unHideAllAds() override { calls.push_back("unHideAllAds"); }
+    int count(const std::string& c) const {
+        int n = 0;
+        for (auto& x : calls) n += x == c;
+        return n;
+    }
+};
+
+struct Rig {
+    std::shared_ptr<game::Main> main;
+    std::shared_ptr<RecAd> ad;
+    std::string dir;
+
+    explicit Rig(const rt::DeviceProfile& profile = rt::DeviceProfile{}, int fps = 24) {
+        game::Main::releaseInstance();
+        rt::Player::instance().reset();
+        rt::clock::setVirtual(true);
+        rt::clock::setWallStart(1'700'000'000'000);
+        rt::sys::resetForTests();
+        auto& stage = rt::Player::instance().stage();
+        stage.setFrameRate(fps);
+        rt::DeviceProfile::current() = profile;
+        stage.fullScreenWidth = profile.screenWidth;
+        stage.fullScreenHeight = profile.screenHeight;
+        rt::share::reset();
+        rt::notify::reset();
+        rt::log::setCapture(true);
+        rt::log::clearCaptured();
+        rt::log::setLevel(rt::LogLevel::Off);
+        rt::audio::init(true);
+        static bool loaded = false;
+        if (!loaded) {
+            loaded = true;
+            rt::Library::instance().loadFolder(std::string(CAFE_SOURCE_DIR) + "/assets/library");
+            rt::audio::loadManifest(std::string(CAFE_SOUNDS_DIR) + "/manifest.json");
+        }
+        static int n = 0;
+        dir = (fs::temp_directory_path() / ("cafe_screens_" + std::to_string(::getpid()) + "_" + std::to_string(n++)))
+                  .string();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        rt::sys::setStorageDir(dir);
+        game::MySqlLite::resetForTests();
+        ad = std::make_shared<RecAd>();
+        main = game::Main::launch(stage);
+        settleOnTitle();
+    }
+    ~Rig() {
+        game::Main::releaseInstance();
+        main.reset();
+        game::MySqlLite::resetForTests();
+        rt::Player::instance().reset();
+        rt::audio::shutdown();
+        rt::share::reset();
+        rt::notify::reset();
+        rt::DeviceProfile::current() = rt::DeviceProfile{};
+        fs::remove_all(dir);
+    }
+    // Waits until the title scene runs with the cover gone, then puts the recording facade in.
+    void settleOnTitle() {
+        for (int i = 0; i < 500 && main->sceneController->getStartClass() != game::TitleScene::sceneClass(); ++i)
+            ticks(1);
+        for (int i = 0; i < 200 && main->sceneController->loading->isShown(); ++i) ticks(1);
+        main->adManager = ad;
+    }
+    std::shared_ptr<game::TitleScene> title() const {
+        for (int i = 0; i < main->numChildren(); ++i)
+            if (auto t = std::dynamic_pointer_cast<game::TitleScene>(main->getChildAt(i))) return t;
+        return nullptr;
+    }
+    game::SoundMaster& sound() { return *main->soundMaster; }
+
+    // Pointer input in stage units (the desktop profile's device pixels are stage units).
+    static void queue(rt::InputEvent::Kind k, double x = 0, double y = 0) {
+        rt::InputEvent e{};
+        e.kind = k;
+        e.x = x;
+        e.y = y;
+        rt::Player::instance().queueInput(e);
+    }
+    static void down(double x, double y) { queue(rt::InputEvent::PointerDown, x, y); }
+    static void move(double x, double y) { queue(rt::InputEvent::PointerMove, x, y); }
+    static void up(double x, double y) { queue(rt::InputEvent::PointerUp, x, y); }
+    // A press and release a frame apart, then one more frame for the owner's step.
+    static void tap(double x, double y) {
+        down(x, y);
+        ticks(1);
+        up(x, y);
+        ticks(1);
+    }
+    static void tapObject(const rt::DisplayObjectPtr& o) {
+        const rt::Rectangle b = o->getBounds(rt::Player::instance().stagePtr().get());
+        tap(b.x + b.width / 2, b.y + b.height / 2);
+    }
+
+    // A PNG of the stage as the player sees it, when CAFE_SHOTS_DIR is set.
+    static void shot(const std::string& name) {
+        const char* d = std::getenv("CAFE_SHOTS_DIR");
+        if (!d || !*d) return;
+        auto data = std::make_shared<rt::BitmapData>(640, 1120, false, 0xffffffff);
+        data->draw(rt::Player::instance().stage());
+        data->savePNG(std::string(d) + "/" + name + ".png");
+    }
+};
+
+}  // namespace screentest
