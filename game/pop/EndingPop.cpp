@@ -27,7 +27,8 @@ void EndingPop::construct() {
     mc_logo = getChildByName("mc_logo");
     mc_close = getChildByName("mc_close");
     mc_displayTap = getChildByName("mc_displayTap");
-    for (const rt::DisplayObjectPtr& c : {rt::DisplayObjectPtr(mc_photoAnim), mc_endRoll, mc_logo, mc_close, mc_displayTap})
+    for (const rt::DisplayObjectPtr& c :
+         {rt::DisplayObjectPtr(mc_photoAnim), mc_endRoll, mc_logo, mc_close, mc_displayTap})
         Tutility::toEnabled(c, false);
     if (mc_endRoll && mc_logo) logoDistance = static_cast<int>(mc_logo->y - mc_endRoll->y);
     if (mc_photoAnim) photoAnimPosY = mc_photoAnim->y;
@@ -125,9 +126,10 @@ void EndingPop::afterDelay() {
         case STAT_CLOSE_DISP:
             changeAnimStat(STAT_TAP_DISP);
             fadeCnt = 0;
-            if (m && m->myClickManager) m->myClickManager->addEventListener(shared_from_this(), [self](rt::Event&) {
-                if (auto s = self.lock()) s->buttonFlg = BUTTON_DISPLAY;
-            });
+            if (m && m->myClickManager)
+                m->myClickManager->addEventListener(shared_from_this(), [self](rt::Event&) {
+                    if (auto s = self.lock()) s->buttonFlg = BUTTON_DISPLAY;
+                });
             if (mc_displayTap) {
                 mc_displayTap->visible = true;
                 mc_displayTap->setAlpha(0);
@@ -153,7 +155,8 @@ void EndingPop::play_loop() {
             if (++popAnimDelayCnt >= fps) afterDelay();
             break;
         case STAT_PHOTO_ANIM:
-            if (!mc_photoAnim || (!mc_photoAnim->isPlaying() && mc_photoAnim->currentFrame() == mc_photoAnim->totalFrames()))
+            if (!mc_photoAnim ||
+                (!mc_photoAnim->isPlaying() && mc_photoAnim->currentFrame() == mc_photoAnim->totalFrames()))
                 toDelay();
             break;
         case STAT_ENDROLL_MOVE: {

@@ -134,7 +134,8 @@ void NewMenuPop::play_loop() {
                 changeAnimStat(ANIM_DIALOG_MOVE);
             } else if (popAnimOldStat == ANIM_LOGO_FADE_IN && popAnimDelayCnt >= int(fps * 1.5)) {
                 if (dialogMC) dialogHelper->setMoveEasing(dialogMC, dialogMC->x, dialogDefaultY, 0.8);
-                if (mc_logo) logoHelper->setMoveEasing(mc_logo, mc_logo->x, dialogDefaultY - dialogLogoDifferenceY, 0.8);
+                if (mc_logo)
+                    logoHelper->setMoveEasing(mc_logo, mc_logo->x, dialogDefaultY - dialogLogoDifferenceY, 0.8);
                 changeAnimStat(ANIM_UP_OVERALL);
             }
             break;

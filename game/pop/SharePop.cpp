@@ -50,7 +50,8 @@ void SharePop::construct() {
         t->setText(buildShareText(host, pushAppId, appName, "\n"));
         t->setAutoSize(rt::AutoSize::Center);  // sized to the text, centred where it was placed
     }
-    if (m && m->bitmapDataMaster) sharePicture = std::make_shared<rt::Bitmap>(m->bitmapDataMaster->getGameBmp(BMP_SHARE));
+    if (m && m->bitmapDataMaster)
+        sharePicture = std::make_shared<rt::Bitmap>(m->bitmapDataMaster->getGameBmp(BMP_SHARE));
 }
 
 std::string SharePop::shownText() const { return fieldText(txt_share); }

@@ -26,8 +26,7 @@ void MyShare::onSheetEvent(int event) {
     if (auto p = std::move(pause_)) p->end();
 }
 
-void MyShare::shareStrImage(const std::string& message, std::shared_ptr<rt::BitmapData> image,
-                            const std::string& url) {
+void MyShare::shareStrImage(const std::string& message, std::shared_ptr<rt::BitmapData> image, const std::string& url) {
     if (!isSupportedPlatform) return;
     auto* shori = MainShori::instance();
     auto pause = shori ? shori->beginOwnPause() : nullptr;

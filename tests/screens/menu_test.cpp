@@ -19,7 +19,8 @@ struct MenuRig : Rig {
     }
     void openAndLand() {
         menu->popOpen();
-        for (int i = 0; i < 120 && (menu->isPlaying() || menu->getAnimStat() != game::MenuPop::ANIM_NONE); ++i) ticks(1);
+        for (int i = 0; i < 120 && (menu->isPlaying() || menu->getAnimStat() != game::MenuPop::ANIM_NONE); ++i)
+            ticks(1);
         ASSERT_EQ(menu->getAnimStat(), game::MenuPop::ANIM_NONE);
         ticks(3);
     }
@@ -93,8 +94,8 @@ TEST(MenuPop, SlidersSetHundredthsClampedByTheEngineAndOnlyTheEffectsSliderSound
         double expect;  // the stored volume
     };
     const Case cases[] = {
-        {"one third", 1.0 / 3, 0.33}, {"below 0", -0.25, 0}, {"beyond the end", 1.4, 1}, {"half", 0.5, 0.5},
-        {"the very start", 0, 0},
+        {"one third", 1.0 / 3, 0.33}, {"below 0", -0.25, 0},    {"beyond the end", 1.4, 1},
+        {"half", 0.5, 0.5},           {"the very start", 0, 0},
     };
     for (bool music : {true, false}) {
         std::shared_ptr<game::BaseSoundSlider> slider =
@@ -117,7 +118,8 @@ TEST(MenuPop, SlidersSetHundredthsClampedByTheEngineAndOnlyTheEffectsSliderSound
             const double stored = music ? rig.sound().bgmVol() : rig.sound().seVol();
             EXPECT_DOUBLE_EQ(stored, c.expect);
             EXPECT_DOUBLE_EQ(rig.main->so->data.get(music ? "bgmVol" : "seVol").toNumber(), c.expect);
-            EXPECT_NEAR(slider->getChildByName("mc_handler")->x, width * c.expect, 1e-9) << "the knob shows the kept value";
+            EXPECT_NEAR(slider->getChildByName("mc_handler")->x, width * c.expect, 1e-9)
+                << "the knob shows the kept value";
             EXPECT_EQ(rig.sePlaying(), !music) << "only the effects slider plays its effect on release";
             ticks(2);
         }

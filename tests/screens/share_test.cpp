@@ -102,7 +102,8 @@ TEST(ShareSheet, APlatformCallThatFailsResumesAtOnce) {
 }
 
 TEST(ShareSheet, OutcomesOtherThanClosedChangeNothing) {
-    for (auto outcome : {rt::share::SheetEvent::Completed, rt::share::SheetEvent::Cancelled, rt::share::SheetEvent::Failed}) {
+    for (auto outcome :
+         {rt::share::SheetEvent::Completed, rt::share::SheetEvent::Cancelled, rt::share::SheetEvent::Failed}) {
         Rig rig(android());
         rt::share::script().outcome = outcome;
         std::vector<rt::share::SheetEvent> seen;
@@ -144,7 +145,8 @@ TEST(Notifications, StayOffInThisBuildAndWorkOnAPhoneOnceSwitchedOn) {
                               Case{"t", "m", 0, false}, Case{"t", "m", -5, false}}) {
             const size_t before = rt::notify::scheduled().size();
             n->reserveNotification(c.title, c.msg, c.delay);
-            EXPECT_EQ(rt::notify::scheduled().size(), before + (c.scheduled ? 1 : 0)) << c.title << "/" << c.msg << "/" << c.delay;
+            EXPECT_EQ(rt::notify::scheduled().size(), before + (c.scheduled ? 1 : 0))
+                << c.title << "/" << c.msg << "/" << c.delay;
         }
         const auto& s = rt::notify::scheduled().front();
         EXPECT_EQ(s.title, "t");
