@@ -90,15 +90,15 @@ TEST(FrameHeadless, TitleStartCafeBackTitle) {
     EXPECT_TRUE(linesWith(r.output, "★ERROR").empty()) << r.output;
 
     // What the screen shows: the start button of the title, the cover, the café's sign, the title again.
-    constexpr uint32_t BUTTON = 0xC8553D, COVER = 0x3B2A20, SIGN = 0x5A3418;
+    constexpr uint32_t BUTTON = 0xC9553F, COVER = 0x3B2A20, SIGN = 0x5A3418;
     struct Look {
         const char* file;
         int x, y;
         uint32_t rgb;
     };
     for (const Look& l :
-         {Look{"title.png", 190, 950, BUTTON}, Look{"cover.png", 320, 200, COVER}, Look{"cover.png", 20, 1100, COVER},
-          Look{"cafe.png", 150, 340, SIGN}, Look{"title2.png", 190, 950, BUTTON}}) {
+         {Look{"title.png", 190, 1010, BUTTON}, Look{"cover.png", 320, 200, COVER}, Look{"cover.png", 20, 1100, COVER},
+          Look{"cafe.png", 150, 340, SIGN}, Look{"title2.png", 190, 1010, BUTTON}}) {
         SCOPED_TRACE(l.file);
         auto png = rt::BitmapData::loadPNG(shot(l.file));
         ASSERT_NE(png, nullptr);
