@@ -2,6 +2,7 @@
 
 #include "rt/library.h"
 #include "rt/platform.h"
+#include "system/BaseClass.h"
 
 namespace game {
 
@@ -10,7 +11,7 @@ std::shared_ptr<DataIkouMC> DataIkouMC::create() {
     lib.registerClass<DataIkouMC>(SYMBOL);
     std::shared_ptr<DataIkouMC> mc;
     if (lib.findSymbol(SYMBOL)) mc = lib.createAs<DataIkouMC>(SYMBOL);
-    if (!mc) rt::log::write(rt::LogLevel::Error, "DataIkouMC", "create() @ the library has no clip \"DataIkouMC\"");
+    if (!mc) BaseClass::logError("DataIkouMC", "create() @ the library has no clip \"DataIkouMC\"");
     return mc;
 }
 

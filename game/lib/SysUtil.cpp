@@ -5,6 +5,7 @@
 #include "rt/http.h"
 #include "rt/platform.h"
 #include "system/AppConfig.h"
+#include "system/BaseClass.h"
 #include "system/MyAnalytics.h"
 #include "system/MyShare.h"
 #include "system/MySqlLite.h"
@@ -72,9 +73,8 @@ std::string SysUtil::eventName(const std::string& name, int eventNumber, unsigne
     if (eventNumber == -1) return name;
     std::string num = std::to_string(eventNumber);
     if (num.size() > eventNumberDigit) {
-        rt::log::write(rt::LogLevel::Warning, "SysUtil",
-                       "zeroPadding() @ ゼロ埋め前の数字のほうが指定された桁数より大きい。number: " + num +
-                           ", digit: " + std::to_string(eventNumberDigit));
+        BaseClass::logWarning("SysUtil", "zeroPadding() @ ゼロ埋め前の数字のほうが指定された桁数より大きい。number: " +
+                                             num + ", digit: " + std::to_string(eventNumberDigit));
     } else {
         num.insert(0, eventNumberDigit - num.size(), '0');
     }

@@ -3,6 +3,7 @@
 #include "Tables.h"
 #include "rt/files.h"
 #include "rt/platform.h"
+#include "system/BaseClass.h"
 
 namespace game {
 
@@ -28,13 +29,13 @@ void TextLoader::complete(State& st, bool ok, std::string text) {
     st.done = true;
     if (!ok) {
         st.error = "textfile/" + st.name + ": missing or unreadable (" + st.path + ")";
-        rt::log::write(rt::LogLevel::Error, "TextLoader", "complete() @ " + st.error);
+        BaseClass::logError("TextLoader", "complete() @ " + st.error);
     } else {
         st.loadText = normalise(text);
         st.loadFlg = 1;
         if (st.loadText.empty()) {
             st.error = "textfile/" + st.name + ": empty";
-            rt::log::write(rt::LogLevel::Error, "TextLoader", "complete() @ " + st.error);
+            BaseClass::logError("TextLoader", "complete() @ " + st.error);
         }
     }
     if (st.onDone) {
