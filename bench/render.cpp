@@ -1,11 +1,19 @@
-// Drawing a display tree of 400 objects (bitmaps, vector shapes, text, transforms, alpha, brightness) with the
-// runtime, against the same draws issued straight to SDL, both into a 640 x 1120 offscreen surface with SDL's
-// software renderer. The goal: the runtime at most 1.3 times the direct cost.
+// Drawing display trees with the runtime, against the same draws issued straight to SDL, both into a 640 x 1120
+// offscreen surface with SDL's software renderer:
+// - still: 400 objects (bitmaps, vector shapes, text, transforms, alpha, brightness) that do not change;
+// - animated: 100, 400, 1,000 and 10,000 objects of the kinds the café uses (bitmaps, shapes, text, nested and
+//   masked containers), half of them moving, scaling, rotating or fading every frame, a few texts changing every
+//   frame; the plain SDL program draws the same cached textures with SDL_RenderCopyEx and the same modulation,
+//   and renders its changing texts with SDL_ttf.
+// The goals: the runtime at most 1.3 times the direct cost at 400 objects, and its cost per object not growing
+// with the count.
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "rt/bitmap.h"
@@ -221,6 +229,260 @@ void BM_DirectSDL(benchmark::State& state) {
 
 BENCHMARK(BM_DirectSDL)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RuntimeTree)->Unit(benchmark::kMicrosecond);
+
+// ---- animated ----
+
+// One object of the animated scene. Groups of 20: the group container, 16 leaves (7 bitmaps, 6 shapes, 3 texts)
+// and a nested container with a bitmap and a shape that turns as a whole. Odd leaves animate; every fourth group
+// is clipped by a rectangular mask; the last text of every eighth group is a counter that changes every frame.
+enum class Kind { Group, Nested, Bitmap, Shape, Text };
+enum class Anim { None, Move, Scale, Rotate, Fade };
+struct Item {
+    Kind kind;
+    int parent = -1;  // index of the container in the scene
+    double x = 0, y = 0;
+    Anim anim = Anim::None;
+    bool counter = false;
+    int pic = 0;
+    bool masked = false;  // groups: clipped to (0, 0, 150, 200)
+};
+
+std::vector<Item> animatedScene(int n) {
+    std::vector<Item> items;
+    for (int g = 0; g * 20 < n; ++g) {
+        const int gi = int(items.size());
+        Item grp{Kind::Group};
+        grp.x = (g % 4) * 160 + 5 + (g / 20) % 7 * 3;
+        grp.y = ((g / 4) % 5) * 220 + 5 + (g / 20) % 5 * 4;
+        grp.masked = g % 4 == 3;
+        items.push_back(grp);
+        for (int k = 0; k < 16; ++k) {
+            Item it{k < 7 ? Kind::Bitmap : k < 13 ? Kind::Shape : Kind::Text, gi};
+            it.x = (k % 4) * 36;
+            it.y = (k / 4) * 44;
+            it.pic = (g + k) % 8;
+            if (k % 2) it.anim = Anim(1 + (k / 2 + g) % 4);
+            it.counter = k == 15 && g % 8 == 0;
+            items.push_back(it);
+        }
+        const int ni = int(items.size());
+        Item nested{Kind::Nested, gi};
+        nested.x = 80, nested.y = 190;
+        nested.anim = Anim::Rotate;
+        items.push_back(nested);
+        Item b{Kind::Bitmap, ni};
+        b.x = -24, b.y = -24, b.pic = g % 8;
+        items.push_back(b);
+        Item sh{Kind::Shape, ni};
+        sh.x = 10, sh.y = -10;
+        items.push_back(sh);
+    }
+    items.resize(size_t(n));
+    return items;
+}
+
+// The animated properties of an item at frame f.
+struct Pose {
+    double dx = 0, dy = 0, scale = 1, rotation = 0, alpha = 1;
+};
+Pose poseAt(const Item& it, int index, int f) {
+    Pose p;
+    const double t = f * 0.05 + index * 0.37;
+    switch (it.anim) {
+        case Anim::None: break;
+        case Anim::Move: p.dx = std::sin(t) * 12.3, p.dy = std::cos(t) * 7.1; break;
+        case Anim::Scale: p.scale = 0.75 + 0.25 * std::sin(t); break;
+        case Anim::Rotate: p.rotation = std::fmod(f * 3.0 + index, 360.0); break;
+        case Anim::Fade: p.alpha = 0.55 + 0.45 * std::sin(t); break;
+    }
+    return p;
+}
+
+void shapeOf(Graphics& g, int k) {
+    g.lineStyle(2, 0x6B4226);
+    g.beginFill(0xF5E6C8 - uint32_t(k % 8) * 0x040404);
+    if (k % 2)
+        g.drawRoundRect(0, 0, 60, 36, 14);
+    else
+        g.drawCircle(18, 18, 18);
+    g.endFill();
+}
+
+std::shared_ptr<TextField> textOf(const std::string& s) {
+    auto t = std::make_shared<TextField>();
+    TextFormat f;
+    f.size = 16;
+    f.color = 0x402010;
+    t->setDefaultTextFormat(f);
+    t->setBoxSize(140, 24);
+    t->setText(s);
+    return t;
+}
+
+const char* const kTexts[] = {"いらっしゃいませ", "ブレンド 350円", "ナポリタン"};
+
+struct RuntimeScene {
+    std::shared_ptr<Sprite> root = std::make_shared<Sprite>();
+    std::vector<Item> items;
+    std::vector<std::shared_ptr<DisplayObject>> objs;
+    explicit RuntimeScene(int n) : items(animatedScene(n)) {
+        std::vector<std::shared_ptr<BitmapData>> pics;
+        for (uint32_t i = 0; i < 8; ++i) pics.push_back(picture(i + 1));
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Item& it = items[i];
+            std::shared_ptr<DisplayObject> o;
+            switch (it.kind) {
+                case Kind::Group:
+                case Kind::Nested: o = std::make_shared<Sprite>(); break;
+                case Kind::Bitmap: o = std::make_shared<Bitmap>(pics[size_t(it.pic)], true); break;
+                case Kind::Shape: {
+                    auto sh = std::make_shared<Shape>();
+                    shapeOf(sh->graphics(), int(i));
+                    o = sh;
+                    break;
+                }
+                case Kind::Text: o = textOf(kTexts[i % 3]); break;
+            }
+            o->x = it.x;
+            o->y = it.y;
+            auto parent = it.parent < 0 ? std::static_pointer_cast<DisplayObjectContainer>(root)
+                                        : std::static_pointer_cast<DisplayObjectContainer>(objs[size_t(it.parent)]);
+            parent->addChild(o);
+            if (it.masked) {
+                auto mask = std::make_shared<Shape>();
+                mask->graphics().beginFill(0);
+                mask->graphics().drawRect(0, 0, 150, 200);
+                mask->x = it.x, mask->y = it.y;
+                root->addChild(mask);
+                o->setMask(mask);
+            }
+            objs.push_back(o);
+        }
+    }
+    void advance(int f) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Item& it = items[i];
+            DisplayObject& o = *objs[i];
+            if (it.anim != Anim::None) {
+                Pose p = poseAt(it, int(i), f);
+                o.x = it.x + p.dx;
+                o.y = it.y + p.dy;
+                o.scaleX = o.scaleY = p.scale;
+                o.rotation = p.rotation;
+                o.setAlpha(p.alpha);
+            }
+            if (it.counter) static_cast<TextField&>(o).setText(std::to_string(f * 7 % 10000) + " 円");
+        }
+    }
+};
+
+void BM_RuntimeAnimated(benchmark::State& state) {
+    Target tg;
+    RuntimeScene sc(int(state.range(0)));
+    int f = 0;
+    for (; f < 10; ++f) {  // the first frames make the rasters of what moves
+        sc.advance(f);
+        tg.clear();
+        renderTree(tg.r, *sc.root, {});
+        SDL_RenderPresent(tg.r);
+    }
+    const RenderStats before = renderStats();
+    for (auto _ : state) {
+        sc.advance(f++);
+        tg.clear();
+        renderTree(tg.r, *sc.root, {});
+        SDL_RenderPresent(tg.r);
+    }
+    const RenderStats after = renderStats();
+    state.counters["objects"] = double(sc.items.size());
+    state.counters["shapeRasters/frame"] =
+        double(after.shapeRasters - before.shapeRasters) / double(state.iterations());
+    state.counters["textRasters/frame"] = double(after.textRasters - before.textRasters) / double(state.iterations());
+}
+
+// What a hand-written SDL program keeps: one texture per leaf made once, the containers' transforms composed by
+// hand each frame, the changing texts rendered with SDL_ttf.
+void BM_DirectSDLAnimated(benchmark::State& state) {
+    Target tg;
+    RuntimeScene sc(int(state.range(0)));  // only to make the same pictures; never drawn
+    if (!TTF_WasInit()) TTF_Init();
+    TTF_Font* font = TTF_OpenFont(fonts::resolve(fonts::defaultFace()).c_str(), 16);
+    struct Leaf {
+        SDL_Texture* tex = nullptr;
+        double ox = 0, oy = 0;  // where the texture's corner lies in the object's space
+        int w = 0, h = 0;
+        SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    };
+    std::vector<Leaf> leaves(sc.items.size());
+    for (size_t i = 0; i < sc.items.size(); ++i) {
+        const Item& it = sc.items[i];
+        if (it.kind == Kind::Group || it.kind == Kind::Nested || it.counter) continue;
+        const DisplayObject& o = *sc.objs[i];
+        Rectangle b = o.selfBounds();
+        int x0 = int(std::floor(b.x)) - 1, y0 = int(std::floor(b.y)) - 1;
+        int x1 = int(std::ceil(b.right())) + 1, y1 = int(std::ceil(b.bottom())) + 1;
+        BitmapData img(x1 - x0, y1 - y0, true, 0);
+        img.draw(o, Matrix::translate(-x0, -y0));
+        leaves[i] = {upload(tg.r, img), double(x0), double(y0), img.width(), img.height()};
+    }
+    std::vector<Matrix> world(sc.items.size());
+    std::vector<double> alpha(sc.items.size());
+    int f = 1;
+    for (auto _ : state) {
+        tg.clear();
+        int clipped = -1;
+        for (size_t i = 0; i < sc.items.size(); ++i) {
+            const Item& it = sc.items[i];
+            Pose p = poseAt(it, int(i), f);
+            Matrix local = Matrix::translate(it.x + p.dx, it.y + p.dy) * Matrix::rotate(p.rotation) *
+                           Matrix::scale(p.scale, p.scale);
+            world[i] = it.parent < 0 ? local : world[size_t(it.parent)] * local;
+            alpha[i] = (it.parent < 0 ? 1.0 : alpha[size_t(it.parent)]) * p.alpha;
+            int group = it.parent < 0                            ? int(i)
+                        : sc.items[size_t(it.parent)].parent < 0 ? it.parent
+                                                                 : sc.items[size_t(it.parent)].parent;
+            if (group != clipped) {
+                clipped = group;
+                if (sc.items[size_t(group)].masked) {
+                    const Matrix& gm = world[size_t(group)];
+                    SDL_Rect c{int(std::lround(gm.tx)), int(std::lround(gm.ty)), 150, 200};
+                    SDL_RenderSetClipRect(tg.r, &c);
+                } else {
+                    SDL_RenderSetClipRect(tg.r, nullptr);
+                }
+            }
+            if (it.kind == Kind::Group || it.kind == Kind::Nested) continue;
+            Leaf l = leaves[i];
+            SDL_Texture* made = nullptr;
+            if (it.counter) {
+                std::string s = std::to_string(f * 7 % 10000) + " 円";
+                SDL_Surface* surf = TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{0x40, 0x20, 0x10, 255});
+                made = SDL_CreateTextureFromSurface(tg.r, surf);
+                l = {made, 2, 2, surf->w, surf->h};
+                SDL_FreeSurface(surf);
+            }
+            Matrix m = world[i] * Matrix::translate(l.ox, l.oy);
+            double sx = std::hypot(m.a, m.b);
+            double angle = std::atan2(m.b, m.a) * 180 / M_PI;
+            SDL_FRect dst{float(m.tx), float(m.ty), float(l.w * sx), float(l.h * sx)};
+            SDL_FPoint centre{0, 0};
+            SDL_SetTextureScaleMode(l.tex, l.mode);
+            SDL_SetTextureAlphaMod(l.tex, Uint8(std::lround(alpha[i] * 255)));
+            SDL_RenderCopyExF(tg.r, l.tex, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
+            if (made) SDL_DestroyTexture(made);
+        }
+        SDL_RenderSetClipRect(tg.r, nullptr);
+        SDL_RenderPresent(tg.r);
+        ++f;
+    }
+    state.counters["objects"] = double(sc.items.size());
+    for (const Leaf& l : leaves)
+        if (l.tex) SDL_DestroyTexture(l.tex);
+    TTF_CloseFont(font);
+}
+
+BENCHMARK(BM_DirectSDLAnimated)->Arg(400)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RuntimeAnimated)->Arg(400)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -97,16 +97,18 @@ TEST(Motion, ContentIsRasterisedAgainWhenItGrowsOrChanges) {
     root.addChild(shape);
     root.addChild(text);
     RenderStats before = renderStats();
-    for (int i = 0; i <= 50; ++i) {  // growing to twice the size: never drawn from a raster more than 10 % smaller
+    // Growing to twice the size: never drawn from a raster more than 10 % smaller, each new raster made with 10 %
+    // to spare.
+    for (int i = 0; i <= 50; ++i) {
         shape->scaleX = shape->scaleY = 1 + i * 0.02;
         text->scaleX = text->scaleY = 1 + i * 0.02;
         screen.frame(root);
     }
     RenderStats after = renderStats();
-    EXPECT_GE(after.shapeRasters - before.shapeRasters, 7u);
-    EXPECT_LE(after.shapeRasters - before.shapeRasters, 12u);
-    EXPECT_GE(after.textRasters - before.textRasters, 7u);
-    EXPECT_LE(after.textRasters - before.textRasters, 12u);
+    EXPECT_GE(after.shapeRasters - before.shapeRasters, 4u);
+    EXPECT_LE(after.shapeRasters - before.shapeRasters, 6u);
+    EXPECT_GE(after.textRasters - before.textRasters, 4u);
+    EXPECT_LE(after.textRasters - before.textRasters, 6u);
 
     before = renderStats();
     shape->rotation = 5;

@@ -562,8 +562,12 @@ Graphics::Impl::Raster* shiftedRaster(const Graphics::Impl& im, const Rectangle&
 Graphics::Impl::Raster* movingRaster(const Graphics& g, const Rectangle& lb, double kx, double ky) {
     const Graphics::Impl& im = *g.impl();
     Graphics::Impl::Raster& mv = im.moving;
-    if (mv.img && mv.version == im.version && kx <= mv.a * kGrowthBeforeRedraw && ky <= mv.d * kGrowthBeforeRedraw)
-        return &mv;
+    if (mv.img && mv.version == im.version) {
+        if (kx <= mv.a * kGrowthBeforeRedraw && ky <= mv.d * kGrowthBeforeRedraw) return &mv;
+        // Growing: rasterised with the same headroom, so a growing shape is not rasterised again every frame.
+        kx = std::max(kx, mv.a) * kGrowthBeforeRedraw;
+        ky = std::max(ky, mv.d) * kGrowthBeforeRedraw;
+    }
     Matrix s = Matrix::scale(kx, ky);
     IRect full = coverRect(s.applyRect(lb));
     if (full.empty() || full.width() + 2 > kMovingRasterMax || full.height() + 2 > kMovingRasterMax) return nullptr;

@@ -1042,8 +1042,6 @@ void TextField::renderSelf(RenderContext& rc) const {
     double scale = 1;
     if (m.b == 0 && m.c == 0 && m.a > 0 && std::abs(m.a - m.d) < 1e-9) scale = std::clamp(m.a, 0.25, 4.0);
     scale = std::round(scale * 16) / 16;
-    int W = int(std::ceil(boxW_ * scale)), H = int(std::ceil(boxH_ * scale));
-    if (W <= 0 || H <= 0 || int64_t(W) * H > int64_t(8192) * 8192) return;
     if (!raster_) raster_ = std::make_shared<TextRaster>();
     auto& tr = *static_cast<TextRaster*>(raster_.get());
     uint64_t look = (uint64_t(border) << 56) | (uint64_t(background) << 57) | (uint64_t(borderColor & 0xFFFFFF) << 24) |
@@ -1057,12 +1055,17 @@ void TextField::renderSelf(RenderContext& rc) const {
         tr.drawnBefore = true;
     }
     if (moving && tr.version && tr.layoutId == layout_->id && tr.look == look &&
-        scale <= tr.scale * kTextGrowthBeforeRedraw && tr.w == int(std::ceil(boxW_ * tr.scale)) &&
-        tr.h == int(std::ceil(boxH_ * tr.scale))) {
-        detail::ImageSource src{{tr.px.data(), tr.w, tr.h, tr.w}, tr.version, &tr.slot};
-        detail::drawImage(rc, src, m * Matrix::scale(1 / tr.scale, 1 / tr.scale), true, true);
-        return;
+        tr.w == int(std::ceil(boxW_ * tr.scale)) && tr.h == int(std::ceil(boxH_ * tr.scale))) {
+        if (scale <= tr.scale * kTextGrowthBeforeRedraw) {
+            detail::ImageSource src{{tr.px.data(), tr.w, tr.h, tr.w}, tr.version, &tr.slot};
+            detail::drawImage(rc, src, m * Matrix::scale(1 / tr.scale, 1 / tr.scale), true, true);
+            return;
+        }
+        // Growing: composed with the same headroom, so a growing field is not composed again every frame.
+        scale = std::min(4.0, std::round(scale * kTextGrowthBeforeRedraw * 16) / 16);
     }
+    int W = int(std::ceil(boxW_ * scale)), H = int(std::ceil(boxH_ * scale));
+    if (W <= 0 || H <= 0 || int64_t(W) * H > int64_t(8192) * 8192) return;
     if (tr.layoutId != layout_->id || tr.scale != scale || tr.w != W || tr.h != H || tr.look != look) {
         tr.layoutId = layout_->id;
         tr.scale = scale;
