@@ -1,8 +1,82 @@
 #!/usr/bin/env bash
-# Builds and runs every benchmark in bench/ (not part of the tests).
+# Builds and runs every benchmark in bench/ (not part of the tests), each program RUNS times (default 5, at least
+# 5) as separate processes, then the CPU per frame of the still title in a window under Xvfb.
+# Prints Google Benchmark's tables as it goes, then the spread of every figure, and last one summary line per
+# figure: "ratio NAME VALUE" (the median over the runs of project / baseline, paired within a run) and
+# "time NAME MICROSECONDS" (the median) for the unpaired ones.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+runs=${RUNS:-5}
+[ "$runs" -ge 5 ] || runs=5
 bash scripts/setup.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-bench -j"$(nproc)"
-for b in build-bench/bench/bench_*; do [ -x "$b" ] && "$b"; done
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+for b in build-bench/bench/bench_*; do
+  [ -x "$b" ] || continue
+  name=$(basename "$b")
+  for i in $(seq "$runs"); do
+    echo "== $name run $i of $runs"
+    "$b" --benchmark_out="$out/$name.$i.json" --benchmark_out_format=json
+  done
+done
+idle=""
+if command -v xvfb-run >/dev/null && [ -x build-bench/app/cafe ]; then
+  bash scripts/idle-cpu.sh build-bench/app/cafe "$runs" | tee "$out/idle.txt"
+  idle=$(sed -n 's/^time idle_title_cpu_per_frame //p' "$out/idle.txt")
+fi
+python3 - "$out" "$idle" <<'EOF'
+import glob, json, os, statistics, sys
+
+out, idle = sys.argv[1], sys.argv[2]
+# (summary name, project benchmark, baseline benchmark, time field)
+PAIRS = [
+    ("render_still", "BM_RuntimeTree", "BM_DirectSDL", "real_time"),
+    ("render_animated_100", "BM_RuntimeAnimated/100", "BM_DirectSDLAnimated/100", "real_time"),
+    ("render_animated_400", "BM_RuntimeAnimated/400", "BM_DirectSDLAnimated/400", "real_time"),
+    ("render_animated_1000", "BM_RuntimeAnimated/1000", "BM_DirectSDLAnimated/1000", "real_time"),
+    ("render_animated_10000", "BM_RuntimeAnimated/10000", "BM_DirectSDLAnimated/10000", "real_time"),
+    ("flush_wall", "BM_StoreFlushWholePlayState", "BM_PlainPreparedStatements", "real_time"),
+    ("flush_cpu", "BM_StoreFlushWholePlayState", "BM_PlainPreparedStatements", "cpu_time"),
+]
+# Per-object cost of the animated scene (microseconds per object), to read its growth with the count.
+PER_OBJECT = [("render_animated_per_object_%d" % n, "BM_RuntimeAnimated/%d" % n, n) for n in (100, 1000, 10000)]
+SCALE = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
+
+runs = {}  # (program, run) -> {benchmark: entry}
+for path in sorted(glob.glob(os.path.join(out, "*.json"))):
+    prog, run, _ = os.path.basename(path).rsplit(".", 2)
+    with open(path) as f:
+        data = json.load(f)
+    runs[(prog, run)] = {b["name"]: b for b in data["benchmarks"] if b.get("run_type", "iteration") == "iteration"}
+
+def us(entry, field):
+    return entry[field] * SCALE[entry.get("time_unit", "ns")]
+
+lines, spreads, paired = [], [], set()
+for name, proj, base, field in PAIRS:
+    vals = [us(r[proj], field) / us(r[base], field) for r in runs.values() if proj in r and base in r]
+    if not vals:
+        continue
+    paired.update((proj, base))
+    spreads.append("%s: median %.3f, min %.3f, max %.3f over %d runs" % (name, statistics.median(vals), min(vals), max(vals), len(vals)))
+    lines.append("ratio %s %.3f" % (name, statistics.median(vals)))
+for name, bench, n in PER_OBJECT:
+    vals = [us(r[bench], "real_time") / n for r in runs.values() if bench in r]
+    if vals:
+        spreads.append("%s: median %.3f us, min %.3f, max %.3f" % (name, statistics.median(vals), min(vals), max(vals)))
+        lines.append("time %s %.3f" % (name, statistics.median(vals)))
+names = sorted({b for r in runs.values() for b in r} - paired)
+for b in names:
+    vals = [us(r[b], "real_time") for r in runs.values() if b in r]
+    cpu = [us(r[b], "cpu_time") for r in runs.values() if b in r]
+    spreads.append("%s: median %.1f us (cpu %.1f), min %.1f, max %.1f over %d runs" % (b, statistics.median(vals), statistics.median(cpu), min(vals), max(vals), len(vals)))
+    lines.append("time %s %.1f" % (b, statistics.median(vals)))
+if idle:
+    lines.append("time idle_title_cpu_per_frame %s" % idle)
+print("\n== spread")
+print("\n".join(spreads))
+print("\n== summary")
+print("\n".join(lines))
+EOF

@@ -145,13 +145,13 @@ void MyScroll::_visibleCheck() {
     TargetMementoY = y;
 
     // The rows are every child but the hit rectangle. The cache is rebuilt whenever they differ from it,
-    // also when an owner replaced rows by the same number of new ones.
+    // also when an owner replaced rows by the same number of new ones; the rows' heights are kept with it.
     const auto& kids = TargetContainer->children();
     bool same = true;
     size_t n = 0;
     for (const auto& k : kids) {
-        if (k == tgHitArea) continue;
-        if (n >= containsMcs.size() || containsMcs[n].lock() != k) {
+        if (!k || k == tgHitArea) continue;
+        if (n >= containsMcs.size() || containsMcs[n].raw != k.get() || containsMcs[n].row.expired()) {
             same = false;
             break;
         }
@@ -160,13 +160,13 @@ void MyScroll::_visibleCheck() {
     if (!same || n != containsMcs.size()) {
         containsMcs.clear();
         for (const auto& k : kids)
-            if (k != tgHitArea) containsMcs.push_back(k);
+            if (k && k != tgHitArea) containsMcs.push_back({k, k.get(), k->height()});
     }
 
-    for (const auto& w : containsMcs) {
-        auto c = w.lock();
-        if (!c) continue;
-        const double top = c->y + y, h = c->height();
+    // Every row matches a live child here, so the raw pointers are safe.
+    for (const Row& r : containsMcs) {
+        rt::DisplayObject* c = r.raw;
+        const double top = c->y + y, h = r.height;
         c->visible = !(top + h < VIEW_AREA_MIN_Y || top - h > VIEW_AREA_MAX_Y);
     }
 }
@@ -181,6 +181,7 @@ void MyScroll::checkMySize() {
     if (!TargetContainer) return;
     auto& content = *TargetContainer;
     removeHitArea();
+    containsMcs.clear();  // the rows are measured again at the next check
 
     rt::Rectangle b = content.getBounds(&content);
     isMinimum = b.height < MIN_HIT_SIZE;

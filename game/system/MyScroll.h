@@ -96,7 +96,13 @@ class MyScroll {
     double movementY = 0, loopMovementY = 0;
     int zeroFlg = 0;
     double TargetMementoY = 0;
-    std::vector<std::weak_ptr<rt::DisplayObject>> containsMcs;
+    // The rows with their heights, measured when the rows change (or checkMySize runs), not every frame.
+    struct Row {
+        std::weak_ptr<rt::DisplayObject> row;
+        rt::DisplayObject* raw = nullptr;  // the same object while `row` has not expired
+        double height = 0;
+    };
+    std::vector<Row> containsMcs;
     std::vector<std::weak_ptr<rt::DisplayObject>> handlers;
     std::weak_ptr<rt::DisplayObject> scene;
     std::unique_ptr<DepthManager> depthManager;

@@ -179,6 +179,19 @@ TEST_F(ScrollTest, CullingHidesRowsWhollyOutsideTheMask) {
     EXPECT_FALSE(row(0)->visible);
     EXPECT_TRUE(row(9)->visible);
 
+    // Heights are kept with the rows; a row that grew is measured again once the owner calls checkMySize.
+    scroll->OrderDepth(1);  // y 100: row 6 (700..800) is hidden, its top less its height lies below the mask
+    frames(1);
+    EXPECT_FALSE(row(6)->visible);
+    box(0, 0, 560, 300, static_cast<rt::DisplayObjectContainer*>(row(6).get()));
+    scroll->checkMySize();
+    scroll->OrderDepth(0.999);
+    frames(1);
+    EXPECT_TRUE(row(6)->visible) << "700 - 300 lies inside the mask";
+    scroll->OrderDepth(0);
+    frames(1);
+    EXPECT_FALSE(row(0)->visible);
+
     scroll->_remove();
     EXPECT_FALSE(row(0)->visible) << "the rows keep what the last culling gave them";
     content->y = 100;
