@@ -5,9 +5,9 @@
 #include <exception>
 
 #include "Main.h"
-#include "extension/MaxAdViewPosition.h"
-#include "extension/MaxEvent.h"
-#include "extension/MaxExtension.h"
+#include "ane/MaxAdViewPosition.h"
+#include "ane/MaxEvent.h"
+#include "ane/MaxExtension.h"
 #include "lib/OSInfo.h"
 #include "rt/http.h"
 #include "rt/stage.h"

@@ -1,8 +1,8 @@
-#include "extension/MaxExtension.h"
+#include "ane/MaxExtension.h"
 
 #include <regex>
 
-#include "extension/MaxStub.h"
+#include "ane/MaxStub.h"
 #include "lib/OSInfo.h"
 #include "rt/extension.h"
 #include "rt/platform.h"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "extension/MaxAdViewPosition.h"
-#include "extension/MaxEvent.h"
+#include "ane/MaxAdViewPosition.h"
+#include "ane/MaxEvent.h"
 #include "rt/events.h"
 
 namespace rt {

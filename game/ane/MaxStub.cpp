@@ -1,8 +1,8 @@
-#include "extension/MaxStub.h"
+#include "ane/MaxStub.h"
 
 #include <stdexcept>
 
-#include "extension/MaxAdViewPosition.h"
+#include "ane/MaxAdViewPosition.h"
 #include "rt/extension.h"
 #include "rt/graphics.h"
 #include "rt/platform.h"
