@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Main.h"
+#include "lib/BaseInterAdMC.h"
 #include "lib/Loading.h"
 #include "lib/OSInfo.h"
 #include "lib/SoundMaster.h"
