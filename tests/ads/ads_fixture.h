@@ -83,7 +83,8 @@ struct AdsGame {
         rt::clock::setWallStart(1'700'000'000'000);
         rt::sys::resetForTests();
         rt::simmax::resetForTests();
-        rt::Settings::instance().set("api.host", "http://127.0.0.1:9");  // refused at once: nothing waits
+        // Refused at once unless a test points the game at the local API host.
+        rt::Settings::instance().set("api.host", hostOverride().empty() ? "http://127.0.0.1:9" : hostOverride());
         auto& stage = rt::Player::instance().stage();
         stage.setFrameRate(fps);
         rt::DeviceProfile::current() = profile(platform);
@@ -130,6 +131,10 @@ struct AdsGame {
         fs::remove_all(dir);
     }
 
+    static std::string& hostOverride() {
+        static std::string h;
+        return h;
+    }
     static void ticks(int n) {
         for (int i = 0; i < n; ++i) rt::Player::instance().tick();
     }

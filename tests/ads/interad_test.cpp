@@ -78,8 +78,9 @@ TEST(StaticInterstitial, TheCloseButtonEndsItAtOnceAndStartsTheConditionsAgain) 
     AdsGame g;
     g.started();
     std::vector<std::string> hooks;
-    g.ad->useInterAdMC([&](bool video, const std::string& k) { hooks.push_back(std::string("start:") + (video ? "v:" : "s:") + k); },
-                       [&](bool video, const std::string& k) { hooks.push_back(std::string("end:") + (video ? "v:" : "s:") + k); });
+    g.ad->useInterAdMC(
+        [&](bool video, const std::string& k) { hooks.push_back(std::string("start:") + (video ? "v:" : "s:") + k); },
+        [&](bool video, const std::string& k) { hooks.push_back(std::string("end:") + (video ? "v:" : "s:") + k); });
     g.ad->addSceneChangeCnt();
     g.ad->addSceneChangeCnt();
     g.run(5000);

@@ -35,7 +35,9 @@ struct Offer : AdsGame {
         pop->onView(*std::make_unique<rt::Event>(rt::Ev::MOUSE_UP));
         frames(1);
     }
-    int failureFrame() { return pop->failurePop() && pop->failurePop()->stat() > 0 ? pop->failurePop()->messageType() : 0; }
+    int failureFrame() {
+        return pop->failurePop() && pop->failurePop()->stat() > 0 ? pop->failurePop()->messageType() : 0;
+    }
 };
 }  // namespace
 

@@ -17,9 +17,8 @@ struct Win : AdsGame {
         ad->setIDFA("Dummy_IDFA");
         started();
         for (const char* t : game::MaxEvent::ALL_TYPES)
-            driver().getExtension()->addEventListener(t, [this](rt::Event& e) {
-                events.push_back(e.type + "/" + static_cast<game::MaxEvent&>(e).adUnitID);
-            });
+            driver().getExtension()->addEventListener(
+                t, [this](rt::Event& e) { events.push_back(e.type + "/" + static_cast<game::MaxEvent&>(e).adUnitID); });
     }
     MaxStub& stub() { return *driver().getExtension()->stub(); }
     // A press on a video button through the player's input, as the pointer would do it.
