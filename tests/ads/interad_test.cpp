@@ -61,9 +61,9 @@ TEST(StaticInterstitial, TheCountPausesWithoutARectangleAndStartsAgainOnATouch) 
     g.ad->enableAdFailureMode(false);
     g.ticks(1);
     EXPECT_EQ(clip->getHouchiFrameCount(), 101);
-    tapStage(320, 100);  // a click on the root object
-    g.ticks(1);
-    EXPECT_LE(clip->getHouchiFrameCount(), 1);
+    rt::Event click(rt::Ev::CLICK, true);  // a click anywhere on the root object
+    g.main->dispatchEvent(click);
+    EXPECT_EQ(clip->getHouchiFrameCount(), 0);
 
     // In review mode the switch is stored, and nothing is counted.
     game::MainShori::vNo = "9";

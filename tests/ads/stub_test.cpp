@@ -70,7 +70,8 @@ TEST(DesktopAds, EachVideoButtonSendsItsEventsAndGivesItsResult) {
         g.press(c.button);
         EXPECT_EQ(g.events, c.events);
         EXPECT_FALSE(g.stub().videoView()->parent());
-        g.press(c.button);  // a second press does nothing
+        // A second press on the same button (its view is off the layer now) does nothing.
+        g.stub().videoView()->button(c.button)->dispatchEvent(*std::make_unique<rt::Event>(rt::Ev::MOUSE_DOWN));
         g.run(1500);
         EXPECT_EQ(g.events, c.events);
         EXPECT_EQ(r.got, std::vector<std::string>{c.result});
