@@ -21,6 +21,7 @@ class StoryTest : public cafetest::CafeTest {
   protected:
     void SetUp() override {
         CafeTest::SetUp();
+        loadGeneratedArt();
         game::StorySound::setRecorder([this](const std::string& call) { sounds.push_back(call); });
     }
     void TearDown() override {
@@ -30,6 +31,18 @@ class StoryTest : public cafetest::CafeTest {
             pop.reset();
         }
         CafeTest::TearDown();
+    }
+    // The art the build generates (characters, dishes, the chapter pictures' renders), once per program.
+    static void loadGeneratedArt() {
+        static bool loaded = false;
+        if (loaded) return;
+        loaded = true;
+        const std::string gen = std::string(CAFE_BINARY_DIR) + "/generated";
+        if (!std::filesystem::is_directory(gen + "/library")) return;
+        const std::string saved = rt::sys::generatedDir();
+        rt::sys::setGeneratedDir(gen);
+        rt::Library::instance().loadFolder(gen + "/library");
+        rt::sys::setGeneratedDir(saved);
     }
     // Story data of the test's own in place of the shipped scenario file (every other file stays).
     void useData(const std::map<std::string, std::string>& replace) {

@@ -543,3 +543,41 @@ with open(OUT, "w", encoding="utf-8") as f:
     json.dump({"symbols": symbols}, f, ensure_ascii=False, indent=1)
     f.write("\n")
 print("wrote", OUT, len(symbols), "symbols")
+
+# ---------------------------------------------------------------- renders of the character generator
+# Every person of a chapter picture (the chapter's key person, the persons of the chapter, the master of the
+# year) is drawn standing by the character generator at the story's scale, in the chapter's year; the
+# picture art uses these bitmaps ("TALK_CHAR_<person>_<year>") where they exist.
+TALK_SCALE = 1.7
+
+
+def table(name):
+    with open(os.path.join(ROOT, "textfile", name), encoding="utf-8") as f:
+        rows = f.read().replace("\r\n", "\n").replace("\r", "\n").split("\n")[1:]
+    return [r.split("\t") for r in rows if r.strip()]
+
+
+names = {no: name for no, year, name, age in persons()}
+master_of = {int(r[0]): int(r[2]) for r in table("MasterShiftData.txt") if r[0].isdigit() and r[2].strip().isdigit()}
+key_of = {r[0]: int(r[1]) for r in table("KeyPersonOrderData.txt") if len(r) > 1 and r[1].strip().isdigit()}
+wanted = set()
+for r in table("ScenarioChronologyData.txt"):
+    if len(r) < 4:
+        continue
+    tag, year = r[2].strip(), int(r[1])
+    master = master_of.get(year, 1)
+    master_name = names.get(master, "")
+    people = [key_of[tag]] if tag in key_of else []
+    people += [int(p) for p in r[3].split(",") if p.strip().isdigit()]
+    for p in people:
+        if p != master and names.get(p) != master_name and p in names:
+            wanted.add((p, year))
+    if master in names:
+        wanted.add((master, year))
+renders = [{"name": "TALK_CHAR_%d_%d" % (p, y), "person": p, "year": y, "pose": "stand", "scale": TALK_SCALE}
+           for p, y in sorted(wanted)]
+RENDERS = os.path.join(ROOT, "assets", "art", "renders.json")
+with open(RENDERS, "w", encoding="utf-8") as f:
+    json.dump({"renders": renders}, f, ensure_ascii=False, indent=1)
+    f.write("\n")
+print("wrote", RENDERS, len(renders), "renders")

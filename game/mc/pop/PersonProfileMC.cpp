@@ -49,6 +49,7 @@ void PersonProfileMC::showFigure(int personNo, int year) {
     const std::string walk = "CHAR_ANIM_" + std::to_string(personNo) + "_" + std::to_string(year) + "_WALK";
     if (lib.findSymbol(walk)) {
         figure_ = lib.create(walk);
+        if (figure_) figure_->scaleX = figure_->scaleY = 0.85;
     } else {
         figure_ = lib.create(TalkPictureArt::figureSymbol(personNo, year));
         if (figure_) figure_->scaleX = figure_->scaleY = 0.5;

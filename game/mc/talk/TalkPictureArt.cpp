@@ -14,7 +14,9 @@ constexpr double FIGURE_Y = 196;  // feet, below the counter top
 constexpr double PLATE_Y = 118;   // on the counter top
 constexpr double MASTER_X = 212;
 constexpr double DIRAD_X = 96;
-constexpr double FLOOR_FIGURE_SCALE = 1.7;
+constexpr double TALK_SCALE = 1.7;  // the generator's renders for the story (assets/art/renders.json)
+constexpr double FIG_ORIGIN_X = 75, FIG_ORIGIN_Y = 204;  // feet in the generator's 150 x 210 figure box
+constexpr const char* TALK_FIGURE = "StoryTalkFigure_";
 
 Tables* tables() {
     auto m = Main::getInstance();
@@ -51,7 +53,24 @@ rt::ChildDef symbolChild(const std::string& name, const std::string& symbol, dou
     return c;
 }
 
-double figureScale(const std::string& symbol) { return symbol.rfind("CHAR_ANIM_", 0) == 0 ? FLOOR_FIGURE_SCALE : 1; }
+double figureScale(const std::string&) { return 1; }
+
+// A figure symbol around the generator's render of a person in a year, origin at the feet.
+std::shared_ptr<const rt::SymbolDef> talkFigure(const std::string& name) {
+    const std::string bitmap = "TALK_CHAR_" + name.substr(std::string(TALK_FIGURE).size());
+    auto def = std::make_shared<rt::SymbolDef>();
+    def->name = name;
+    def->file = "story pictures";
+    rt::ChildDef c;
+    c.kind = "bitmap";
+    c.symbol = bitmap;
+    rt::Keyframe k;
+    k.x = -FIG_ORIGIN_X * TALK_SCALE;
+    k.y = -FIG_ORIGIN_Y * TALK_SCALE;
+    c.keys.push_back(k);
+    def->children.push_back(c);
+    return def;
+}
 
 std::string decade(int year) {
     if (year < 1990) return "1980";
@@ -131,15 +150,16 @@ std::vector<int> slotPersons(const std::string& tag) {
 
 std::string figureSymbol(int personNo, int year) {
     auto& lib = rt::Library::instance();
-    const std::string floorName = "CHAR_ANIM_" + std::to_string(personNo) + "_" + std::to_string(year) + "_STANDBY";
+    const std::string key = std::to_string(personNo) + "_" + std::to_string(year);
     const std::string own = "StoryFigure_" + std::to_string(personNo);
-    if (lib.findSymbol(floorName)) return floorName;
+    if (lib.has("TALK_CHAR_" + key)) return TALK_FIGURE + key;
     if (lib.findSymbol(own)) return own;
     return "StoryFigure_guest";
 }
 
 void addResolver() {
     rt::Library::instance().addResolver([](const std::string& name) -> std::shared_ptr<const rt::SymbolDef> {
+        if (name.rfind(TALK_FIGURE, 0) == 0) return talkFigure(name);
         if (name.rfind(TalkPictures::CLASS_PREFIX, 0) != 0) return nullptr;
         return compose(name);
     });

@@ -5,9 +5,9 @@
 // of the chapter in their data order, the master left out), the master of the year, Dirad, the plates on
 // the counter and, where the description table declares them, the covers and the spotlight.
 //
-// A person's figure is "StoryFigure_" + person number from assets/library/story.json, or the café floor's
-// standing clip of that person and year ("CHAR_ANIM_" + person + "_" + year + "_STANDBY") at the story's
-// scale when the library has one.
+// A person's figure is the character generator's standing render of that person in the chapter's year
+// ("TALK_CHAR_" + person + "_" + year, listed in assets/art/renders.json), or, for a person or year it has
+// none of, the drawing "StoryFigure_" + person number of assets/library/story.json.
 #include <string>
 #include <vector>
 
