@@ -229,7 +229,7 @@ void ConversationPop::play_loop() {
     switch (popAnimStat) {
         case POP_ANIM_FADE_IN:
             if (haikei) haikei->setAlpha(haikei->alpha() + 0.1);
-            if (!haikei || haikei->alpha() >= 1) {
+            if (!haikei || haikei->alpha() >= 1 - 1e-9) {
                 if (haikei) haikei->setAlpha(1);
                 popAnimDelayCnt = 0;
                 changeAnimStat(POP_ANIM_DELAY);
@@ -255,7 +255,7 @@ void ConversationPop::play_loop() {
             for (auto& c : {typeMC, titleMC}) {
                 if (!c) continue;
                 c->setAlpha(c->alpha() + 0.1);
-                done = done && c->alpha() >= 1;
+                done = done && c->alpha() >= 1 - 1e-9;
             }
             if (done) {
                 for (auto& c : {typeMC, titleMC})
@@ -290,7 +290,7 @@ void ConversationPop::play_loop() {
             break;
         case POP_ANIM_FADE_OUT:
             if (haikei) haikei->setAlpha(haikei->alpha() - 0.1);
-            if (!haikei || haikei->alpha() <= 0) {
+            if (!haikei || haikei->alpha() <= 1e-9) {
                 if (haikei) haikei->setAlpha(1);
                 frameEnd();
                 if (_replayFlg == 0) notifyParentStoryCloseEnd = 1;

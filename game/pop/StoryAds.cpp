@@ -13,12 +13,17 @@ AdManager* ads() {
 }
 }  // namespace
 
-// The facade of this build shows no banner and no rectangle, so there is nothing to close.
-void closeRectan() {}
-void closeFooter() {}
+void closeRectan() {
+    if (auto* a = ads()) a->closeRectan();
+}
+void closeFooter() {
+    if (auto* a = ads()) a->closeFooter();
+}
 
-// The facade's video request answers by itself whether it can play ("failed" when nothing is in stock).
-bool isReadyRewardedAd() { return ads() != nullptr; }
+bool isReadyRewardedAd() {
+    auto* a = ads();
+    return a && a->isReadyRewardedAd();
+}
 
 void playRewardedAd(const std::string& eventName, const std::weak_ptr<void>& owner,
                     std::function<void(const std::string&)> callback) {
@@ -31,7 +36,7 @@ void playRewardedAd(const std::string& eventName, const std::weak_ptr<void>& own
         guarded(VideoAdResult::FAILED);
         return;
     }
-    a->playInterstitial(eventName, guarded);
+    a->playRewardedAd(eventName, guarded);
 }
 
 }  // namespace game::StoryAds

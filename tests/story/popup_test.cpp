@@ -1,0 +1,374 @@
+// The story popup's flows: opening sequence, the buttons, replays, the sub-story offer with scripted video
+// results, the opening chapter entered directly, a tag the data lacks; the backlog and the list of
+// characters with their card reuse; the prologue.
+#include "mc/pop/PersonProfileMC.h"
+#include "mc/pop/ScenarioTextWindow.h"
+#include "mc/talk/ConversationPicture.h"
+#include "lib/SaveDataManager.h"
+#include "pop/ListOfCharactersPop.h"
+#include "pop/LogPop.h"
+#include "pop/OpPop.h"
+#include "pop/StoryFailurePop.h"
+#include "pop/SubStoryPop.h"
+#include "mc/pop/OpTextWindow.h"
+#include "story_fixture.h"
+#include "system/Ad/VideoAdResult.h"
+#include "system/AdManager.h"
+
+namespace storytest {
+
+using game::ConversationPop;
+
+// A facade with chosen readiness; a video's result is given by the test (or at once when `answer` is set).
+class ScriptedAds : public game::AdManager {
+  public:
+    bool ready = true;
+    std::string answer;
+    std::vector<std::string> played;
+    VideoAdCallback pending;
+    bool isReadyRewardedAd() const override { return ready; }
+    void playRewardedAd(const std::string& name, VideoAdCallback cb) override {
+        played.push_back(name);
+        if (!answer.empty())
+            cb(answer);
+        else
+            pending = std::move(cb);
+    }
+};
+
+class PopupTest : public StoryTest {
+  protected:
+    void start(const std::map<std::string, std::string>& data = {}) {
+        launch();
+        if (!data.empty()) useData(data);
+        ads = std::make_shared<ScriptedAds>();
+        m->adManager = ads;
+        pop = makePop();
+    }
+    // Taps through the text until the window reports its end.
+    void readThrough() {
+        // A tap every eight frames: a tap in the end wait is spent on the tap lock, so a tap in every frame
+        // would hold the row for ever.
+        for (int i = 0; i < 20000 && pop->animStat() == ConversationPop::POP_ANIM_WRITE; ++i) {
+            if (i % 8 == 0) pop->textWindow()->tap();
+            step();
+        }
+    }
+    int watched(const std::string& tag) {
+        return m->saveDataManager->isScenarioWatches(m->dataTable->getScenarioChronologyShortcutToNo(tag)) ? 1 : 0;
+    }
+    std::shared_ptr<ScriptedAds> ads;
+};
+
+TEST_F(PopupTest, OpeningSequenceFramesAndButtonsPressedOutsideTheTextAreDropped) {
+    start();
+    pop->loadScenario("1982_1");
+    pop->changePicture();
+    pop->popOpen();
+    EXPECT_EQ(pop->animStat(), ConversationPop::POP_ANIM_FADE_IN);
+    EXPECT_FALSE(pop->picture()->visible);
+    const int fade = stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_DELAY; });
+    EXPECT_EQ(fade, 10);
+    pop->press(ConversationPop::BUTTON_LOG);  // dropped, not kept
+    const int hold = stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_TITLE_FADE_IN; });
+    EXPECT_EQ(hold, int(m->fps * 1.5));
+    stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_WRITE; });
+    EXPECT_FALSE(pop->logPop()->isOpen());
+    EXPECT_TRUE(pop->picture()->visible);
+    EXPECT_TRUE(pop->button(ConversationPop::BUTTON_SKIP)->visible);
+    EXPECT_NEAR(pop->storyTitleMC()->y - pop->storyTypeMC()->y, 58, 1e-6);
+    EXPECT_TRUE(pop->textWindow()->visible);
+    shot("popup_1982_1_write");
+}
+
+TEST_F(PopupTest, AKeyPersonChapterIsRecordedCountedAndCallsBackOnce) {
+    start();
+    const int before = m->saveDataManager->getPersonVisits(2);
+    int calls = 0;
+    pop->loadScenario("1982_1");
+    pop->checkSubStory();
+    pop->changePicture();
+    pop->popOpen([&] { ++calls; });
+    EXPECT_EQ(watched("1982_1"), 1);
+    EXPECT_EQ(m->saveDataManager->getPersonVisits(2), before + 1);
+    stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_WRITE; });
+    readThrough();
+    stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_END; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(pop->notifyParentStoryEnd, 1);
+    EXPECT_EQ(pop->notifyParentStoryCloseEnd, 1);
+    EXPECT_TRUE(heard("playFadeBGM BGM_MAIN" + std::to_string(m->saveDataManager->musicNo()) + " 1000"));
+    step(5);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(PopupTest, AReplayRaisesNoNoticesButStillRecords) {
+    start();
+    pop->loadScenario("1982_3");
+    pop->changePicture();
+    pop->setReplayFlg(1);
+    pop->popOpen();
+    EXPECT_EQ(watched("1982_3"), 1);
+    stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_WRITE; });
+    readThrough();
+    stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_END; });
+    EXPECT_EQ(pop->notifyParentStoryEnd, 0);
+    EXPECT_EQ(pop->notifyParentStoryCloseEnd, 0);
+    EXPECT_EQ(pop->replayFlg(), 0);
+    EXPECT_FALSE(pop->subStoryPop());
+}
+
+TEST_F(PopupTest, SubStoryOfferWithScriptedVideoResults) {
+    start();
+    int calls = 0;
+    pop->loadScenario("1982_3");
+    pop->checkSubStory();
+    ASSERT_EQ(pop->isSubStory(), 1);
+    pop->changePicture();
+    pop->popOpen([&] { ++calls; });
+    stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_WRITE; });
+    readThrough();
+    stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_SUB_CHECK; });
+    EXPECT_EQ(pop->notifyParentStoryEnd, 1);
+    pop->notifyParentStoryEnd = 0;
+    auto offer = pop->subStoryPop();
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->titleField()->text(), m->dataTable->getStageScenarioTitle("1982_3_sub"));
+    offer->pressView();  // still opening: dropped
+    step();
+    EXPECT_TRUE(ads->played.empty());
+    stepUntil([&] { return !offer->isPlaying(); });
+    shot("popup_substory_offer");
+
+    // No video in stock: the no-stock message; the offer stays and does not step under it.
+    ads->ready = false;
+    offer->pressView();
+    step(2);
+    ASSERT_TRUE(pop->failurePop());
+    EXPECT_EQ(pop->failurePop()->messageType(), game::StoryFailurePop::TYPE_NO_STOCK);
+    offer->pressDontSee();
+    step(3);
+    EXPECT_EQ(offer->notifyParentClose, 0);
+    stepUntil([&] { return !pop->failurePop()->isPlaying(); });
+    pop->failurePop()->pressClose();
+    stepUntil([&] { return pop->failurePop()->stat() == 0; });
+
+    // Cancelled, then failed: the matching message each time.
+    ads->ready = true;
+    for (auto [result, type] : {std::pair{game::VideoAdResult::CANCELED, game::StoryFailurePop::TYPE_FAILURE},
+                                std::pair{game::VideoAdResult::FAILED, game::StoryFailurePop::TYPE_NO_STOCK},
+                                std::pair{game::VideoAdResult::TIMEOUT, game::StoryFailurePop::TYPE_NO_STOCK}}) {
+        offer->pressView();
+        step(2);
+        ASSERT_TRUE(ads->pending);
+        auto cb = std::move(ads->pending);
+        ads->pending = nullptr;
+        cb(result);
+        EXPECT_EQ(pop->failurePop()->messageType(), type) << result;
+        EXPECT_TRUE(pop->failurePop()->isOpen());
+        stepUntil([&] { return !pop->failurePop()->isPlaying(); });
+        pop->failurePop()->pressClose();
+        stepUntil([&] { return pop->failurePop()->stat() == 0; });
+    }
+
+    // Finished: the sub story plays through the same popup, recorded, with its own opening.
+    offer->pressView();
+    step(2);
+    ads->pending(game::VideoAdResult::FINISHED);
+    ads->pending = nullptr;
+    EXPECT_EQ(ads->played, (std::vector<std::string>(4, "SubStory")));
+    EXPECT_EQ(pop->parentNotifyPlaySubStory, 1);
+    EXPECT_EQ(pop->scenarioTag(), "1982_3_sub");
+    EXPECT_EQ(watched("1982_3_sub"), 1);
+    EXPECT_EQ(pop->animStat(), ConversationPop::POP_ANIM_DELAY);
+    stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_WRITE; });
+    EXPECT_FALSE(offer->isOpen());
+    readThrough();
+    stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_END; });
+    EXPECT_EQ(pop->notifyParentStoryEnd, 1);  // once more, for the sub story
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(PopupTest, DecliningTheOfferFadesBackToTheCafe) {
+    start();
+    int calls = 0;
+    pop->loadScenario("1982_3");
+    pop->checkSubStory();
+    pop->changePicture();
+    pop->popOpen([&] { ++calls; });
+    stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_WRITE; });
+    readThrough();
+    stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_SUB_CHECK; });
+    stepUntil([&] { return !pop->subStoryPop()->isPlaying(); });
+    pop->subStoryPop()->pressDontSee();
+    stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_END; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(ads->played.empty());
+}
+
+TEST_F(PopupTest, ALateVideoResultAfterTeardownIsDropped) {
+    start();
+    pop->loadScenario("1982_3");
+    pop->checkSubStory();
+    pop->changePicture();
+    pop->popOpen();
+    stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_WRITE; });
+    readThrough();
+    stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_SUB_CHECK; });
+    stepUntil([&] { return !pop->subStoryPop()->isPlaying(); });
+    pop->subStoryPop()->pressView();
+    step(2);
+    ASSERT_TRUE(ads->pending);
+    pop->remove();
+    pop.reset();
+    ads->pending(game::VideoAdResult::FINISHED);  // must not touch the torn-down popup
+    SUCCEED();
+}
+
+TEST_F(PopupTest, TheOpeningChapterEnteredDirectlyShowsItsWindow) {
+    start({{"ScenarioData.txt", scenarioFile({{"1982_0", {{"+", "マスター", "いらっしゃいませ"}, {"end", "+", "+"}}},
+                                              {"1982_1", {{"delay_5", "マスター", "あ"}, {"end", "+", "+"}}}})}});
+    for (const char* tag : {"1982_0", "1982_1"}) {
+        pop->setOpFlg(1);
+        pop->loadScenario(tag);
+        pop->changePicture();
+        pop->popOpen();
+        EXPECT_EQ(pop->animStat(), ConversationPop::POP_ANIM_WRITE) << tag;
+        EXPECT_TRUE(pop->textWindow()->visible) << tag;
+        step(20);
+        EXPECT_TRUE(pop->textWindow()->frame()->visible) << tag;
+        readThrough();
+        stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_END; });
+    }
+}
+
+TEST_F(PopupTest, ATagTheDataLacksPlaysNothingAndRecordsNothing) {
+    start();
+    const int visits = m->saveDataManager->getPersonVisits(1);
+    int calls = 0;
+    pop->loadScenario("1990_7");
+    pop->checkSubStory();
+    pop->changePicture();
+    pop->popOpen([&] { ++calls; });
+    EXPECT_EQ(m->saveDataManager->getPersonVisits(1), visits);
+    EXPECT_EQ(pop->isSubStory(), 0);
+    stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_END; }, 40);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(PopupTest, TheBacklogListsEveryRowAlsoInSkipMode) {
+    start();
+    pop->loadScenario("1985_2");
+    pop->changePicture();
+    pop->popOpen();
+    stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_WRITE; });
+    for (int i = 0; i < 3; ++i) {
+        pop->textWindow()->tap();
+        step(8);
+    }
+    pop->press(ConversationPop::BUTTON_LOG);
+    step();
+    auto log = pop->logPop();
+    EXPECT_TRUE(log->isOpen());
+    EXPECT_EQ(pop->getChildIndex(log), pop->numChildren() - 1);
+    const std::string first = log->logField()->text();
+    EXPECT_NE(first.find("【源さん】"), std::string::npos) << first;
+    shot("popup_backlog");
+    log->popOpen();  // again without new rows: unchanged
+    EXPECT_EQ(log->logField()->text(), first);
+    log->frameEnd();
+    pop->press(ConversationPop::BUTTON_SKIP);
+    step();
+    EXPECT_TRUE(pop->textWindow()->isSkip());
+    stepUntil([&] { return pop->animStat() != ConversationPop::POP_ANIM_WRITE; });
+    // Every row of the chapter once, each with a blank line after it.
+    const auto rows = m->dataTable->getStageScenario("1985_2");
+    int storyRows = 0;
+    for (size_t r = 2; r < rows.size() && rows[r][0] != "end"; ++r) ++storyRows;
+    int entries = 0;
+    for (size_t p = log->markup().find("【"); p != std::string::npos; p = log->markup().find("【", p + 1)) ++entries;
+    EXPECT_EQ(entries, storyRows);
+    size_t blank = 0;
+    for (size_t p = log->markup().find("\n\n"); p != std::string::npos; p = log->markup().find("\n\n", p + 2)) ++blank;
+    EXPECT_EQ(blank, size_t(storyRows));
+}
+
+TEST_F(PopupTest, TheListOfCharactersReusesItsCards) {
+    start();
+    auto open = [&](const std::string& tag) {
+        pop->loadScenario(tag);
+        pop->changePicture();
+        pop->setReplayFlg(1);
+        pop->popOpen();
+        stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_WRITE; });
+        pop->press(ConversationPop::BUTTON_PERSON_LIST);
+        step();
+        return pop->listOfCharactersPop();
+    };
+    auto finish = [&] {
+        pop->listOfCharactersPop()->frameEnd();
+        readThrough();
+        stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_END; });
+    };
+    auto list = open("1985_3");
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->isOpen());
+    const auto persons = m->dataTable->getScenarioAppearanceCharactor("1985_3");
+    const int count = int(std::count(persons.begin(), persons.end(), ',')) + 1;
+    EXPECT_EQ(list->dispProfileMax(), count);
+    auto firstCard = list->profile(1);
+    const int p1 = firstCard->dispPersonNo();
+    const std::string age1985 =
+        game::PersonProfileMC::ageText(m->dataTable->getPersonAge(p1), m->dataTable->getPersonYear(p1), 1985);
+    EXPECT_NE(firstCard->nameField()->text().find("(満" + age1985 + "歳)"), std::string::npos);
+    shot("popup_list_of_characters");
+    finish();
+    if (m->dataTable->getScenarioAppearanceCharactor("1987_3") == persons) {
+        open("1987_3");
+        EXPECT_EQ(list->profile(1), firstCard);  // the same cards serve again, redrawn for the year
+        const std::string age1987 =
+            game::PersonProfileMC::ageText(m->dataTable->getPersonAge(p1), m->dataTable->getPersonYear(p1), 1987);
+        EXPECT_NE(firstCard->nameField()->text().find("(満" + age1987 + "歳)"), std::string::npos);
+        finish();
+    }
+    EXPECT_EQ(game::PersonProfileMC::ageText(1000, 1990, 2000), "???");
+    EXPECT_EQ(game::PersonProfileMC::ageText(25, 1982, 1985), "28");
+}
+
+TEST_F(PopupTest, TheListHoldsTenCardsAtMost) {
+    start({{"ScenarioChronologyData.txt", playtest::lines({{"通し番号", "年", "タグ", "登場人物"},
+                                                           {"1", "1982", "1982_1", "1,2,3,4,5,6,7,8,9,10,11,12"}})}});
+    pop->loadScenario("1982_1");
+    pop->changePicture();
+    pop->popOpen();
+    stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_WRITE; });
+    pop->press(ConversationPop::BUTTON_PERSON_LIST);
+    step();
+    auto list = pop->listOfCharactersPop();
+    EXPECT_EQ(list->dispProfileMax(), game::ListOfCharactersPop::PROFILE_MAX);
+    EXPECT_TRUE(list->scrollKnob()->visible);  // ten cards do not fit the band
+}
+
+TEST_F(PopupTest, ThePrologueTypesOp1AndRecordsNothing) {
+    start();
+    game::OpPop::registerClass();
+    auto op = rt::Library::instance().createAs<game::OpPop>(game::OpPop::SYMBOL);
+    ASSERT_TRUE(op);
+    rt::Player::instance().stage().addChild(op);
+    const int visits = m->saveDataManager->getPersonVisits(1);
+    op->popOpen();
+    EXPECT_EQ(op->stat(), 1);
+    for (int i = 0; i < 40; ++i) op->play_loop(), cafetest::ticks(1);
+    shot("prologue");
+    for (int i = 0; i < 20000 && op->notifyParentOp1End == 0; ++i) {
+        if (i % 8 == 0) op->textWindow()->tap();
+        op->play_loop();
+        cafetest::ticks(1);
+    }
+    EXPECT_EQ(op->notifyParentOp1End, 1);
+    EXPECT_EQ(op->animStat(), game::OpPop::POP_ANIM_END);
+    EXPECT_EQ(m->saveDataManager->getPersonVisits(1), visits);
+    op->remove();
+}
+
+}  // namespace storytest
