@@ -1,7 +1,7 @@
 #pragma once
 // The story popup class the café scene places as pop_conversation and opens its chapters in.
-#include "pop/InterimConversationPop.h"
+#include "pop/ConversationPop.h"
 
 namespace game {
-using StoryPop = InterimConversationPop;
+using StoryPop = ConversationPop;
 }
