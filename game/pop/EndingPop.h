@@ -56,7 +56,7 @@ class EndingPop : public BasePop {
     std::shared_ptr<EndingReviewPop> reviewPop() const { return endingReviewPop; }
     rt::DisplayObjectPtr endRoll() const { return mc_endRoll; }
     rt::DisplayObjectPtr logo() const { return mc_logo; }
-    rt::DisplayObjectPtr photo() const { return mc_photoAnim; }
+    std::shared_ptr<rt::MovieClip> photo() const { return mc_photoAnim; }
 
   private:
     void toDelay();

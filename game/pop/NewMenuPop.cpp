@@ -74,7 +74,7 @@ void NewMenuPop::showDish(int menuNo) {
     auto m = main.lock();
     if (!cook || !m || !m->bitmapDataMaster) return;
     while (cook->numChildren() > 0) cook->removeChildAt(0);
-    auto data = m->bitmapDataMaster->getGameBmp("BMP_COOK_" + std::to_string(menuNo), 0.5);
+    auto data = m->bitmapDataMaster->getGameBmp("BMP_COOK_" + std::to_string(menuNo), DISH_SCALE);
     if (!data) return;
     auto pic = std::make_shared<rt::Bitmap>(data, true);
     const double side = std::max(data->width(), data->height());

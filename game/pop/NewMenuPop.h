@@ -22,6 +22,9 @@ class NewMenuPop : public BasePop {
     static constexpr int ANIM_CLOSE = 5;
     static constexpr int ANIM_DELAY = 100;
     static constexpr int SIZE_LIMIT = 220;
+    // The dish art is drawn 200 x 170 (docs/ASSETS.md): at full scale it fills the card as half the size of
+    // a larger drawing would.
+    static constexpr double DISH_SCALE = 1.0;
     static constexpr int DIALOG_ENTRANCE_PLUS_Y = 230;
     // Alpha steps of the fades, counted in frames so that rounding cannot stretch or skip a fade.
     static constexpr int FADE_FRAMES = 10;

@@ -98,7 +98,10 @@ struct Rig {
         static bool loaded = false;
         if (!loaded) {
             loaded = true;
+            const std::string gen = CAFE_GENERATED_DIR;
+            rt::loadBitmapManifest(gen + "/bitmaps/manifest.json");
             rt::Library::instance().loadFolder(std::string(CAFE_SOURCE_DIR) + "/assets/library");
+            rt::Library::instance().loadFolder(gen + "/library");  // the built art: dishes, persons
             rt::audio::loadManifest(std::string(CAFE_SOUNDS_DIR) + "/manifest.json");
         }
         static int n = 0;

@@ -77,59 +77,9 @@ def round_close_symbol():
 
 # ---------------------------------------------------------------- the café by the sea
 
-def cafe_picture(night):
-    """The café 汐見亭 on the sea front; night: the evening of its last year, windows lit, ivy grown."""
+def house_parts(night):
+    """The café's house, its sign, awning, window, door and plants (x 92..548, y 300..845)."""
     kids = []
-    if night:
-        kids.append(shape(vgrad(-400, -200, 1440, 820, ["#1f2a4d", "#4a3d6b", "#c0607a", "#f2a65a"], [0, 110, 200, 255])))
-        stars = []
-        for i, (sx, sy) in enumerate([(40, 60), (130, 150), (210, 40), (300, 110), (420, 70), (520, 160), (600, 50),
-                                      (80, 250), (560, 260), (360, 20), (250, 220), (470, 200)]):
-            stars += [["beginFill", "#fff6e8", 0.6 + 0.1 * (i % 4)], ["drawCircle", sx, sy, 2 + i % 2], ["endFill"]]
-        kids.append(shape(stars, "stars"))
-        kids.append(shape([["beginFill", "#fff3d6"], ["drawCircle", 540, 120, 34], ["endFill"],
-                           ["beginFill", "#2a3459"], ["drawCircle", 554, 110, 30], ["endFill"]], "moon"))
-    else:
-        kids.append(shape(vgrad(-400, -200, 1440, 820, ["#7fb7d3", "#b9dbe6", "#f8e3bd", "#f6c98e"], [0, 120, 215, 255])))
-        clouds = []
-        for cx, cy, s in [(90, 120, 1.0), (500, 70, 0.8), (330, 210, 0.6)]:
-            clouds += [["beginFill", "#ffffff", 0.85], ["drawEllipse", cx - 60 * s, cy - 16 * s, 120 * s, 34 * s],
-                       ["drawEllipse", cx - 30 * s, cy - 34 * s, 70 * s, 44 * s], ["endFill"]]
-        kids.append(shape(clouds, "clouds"))
-    # the sun low over the sea (the evening keeps only its glow)
-    if not night:
-        kids.append(shape([["beginFill", "#fbe0a8", 0.6], ["drawCircle", 500, 600, 92], ["endFill"],
-                           ["beginFill", SUN], ["drawCircle", 500, 600, 58], ["endFill"]], "sun"))
-    # the headland across the bay
-    head = "#7a8fa3" if not night else "#3c3f63"
-    kids.append(shape([["beginFill", head], ["moveTo", -400, 620], ["lineTo", -60, 600], ["curveTo", 20, 540, 90, 560],
-                       ["curveTo", 150, 575, 200, 620], ["lineTo", -400, 620], ["endFill"]], "headland"))
-    # the sea
-    sea_top, sea_bot = ("#6fa8c0", "#4f8aa6") if not night else ("#3e5f86", "#27405f")
-    kids.append(shape(vgrad(-400, 618, 1440, 200, [sea_top, sea_bot])))
-    waves = []
-    for i in range(9):
-        y = 632 + i * 19
-        for j in range(6):
-            x = -300 + j * 230 + (i % 2) * 110
-            waves += [["beginFill", SEA2 if not night else "#6d8fb8", 0.65], ["drawRoundRect", x, y, 70 + (j % 3) * 20, 5, 5],
-                      ["endFill"]]
-    glint = "#fbd9a0" if not night else "#f7c77d"
-    for i in range(6):
-        waves += [["beginFill", glint, 0.8 - i * 0.1], ["drawRoundRect", 470 - i * 6, 640 + i * 22, 60 + i * 12, 5, 5],
-                  ["endFill"]]
-    kids.append(shape(waves, "waves"))
-    # sea wall and the promenade
-    kids.append(shape([["lineStyle", 2, OUT], ["beginFill", "#cdb795" if not night else "#8c7a67"],
-                       ["drawRect", -400, 800, 1440, 30], ["endFill"], ["lineStyle"],
-                       ["beginFill", "#ead6b2" if not night else "#9d8a76"], ["drawRect", -400, 830, 1440, 520],
-                       ["endFill"]], "promenade"))
-    stones = []
-    for i in range(12):
-        stones += [["beginFill", "#d9c29c" if not night else "#8a786a"], ["drawRoundRect", -380 + i * 130, 880 + (i % 3) * 60,
-                                                                           90, 20, 10], ["endFill"]]
-    kids.append(shape(stones, "stones"))
-
     # the café: a cream two-storey house with a brick-red gable roof
     wall = CREAM2 if not night else "#d9c7a6"
     kids.append(shape([["lineStyle", 3, OUT], ["beginFill", BRICK if not night else "#9c4635"],
@@ -207,6 +157,63 @@ def cafe_picture(night):
         kids.append(shape(bulbs, "lights"))
         kids.append(shape([["beginFill", "#ffd27a", 0.25], ["moveTo", 150, 782], ["lineTo", 360, 782], ["lineTo", 420, 900],
                            ["lineTo", 100, 900], ["lineTo", 150, 782], ["endFill"]], "lightOnStreet"))
+    return kids
+
+
+def cafe_picture(night):
+    """The café 汐見亭 on the sea front; night: the evening of its last year, windows lit, ivy grown."""
+    kids = []
+    if night:
+        kids.append(shape(vgrad(-400, -200, 1440, 820, ["#1f2a4d", "#4a3d6b", "#c0607a", "#f2a65a"], [0, 110, 200, 255])))
+        stars = []
+        for i, (sx, sy) in enumerate([(40, 60), (130, 150), (210, 40), (300, 110), (420, 70), (520, 160), (600, 50),
+                                      (80, 250), (560, 260), (360, 20), (250, 220), (470, 200)]):
+            stars += [["beginFill", "#fff6e8", 0.6 + 0.1 * (i % 4)], ["drawCircle", sx, sy, 2 + i % 2], ["endFill"]]
+        kids.append(shape(stars, "stars"))
+        kids.append(shape([["beginFill", "#fff3d6"], ["drawCircle", 540, 120, 34], ["endFill"],
+                           ["beginFill", "#2a3459"], ["drawCircle", 554, 110, 30], ["endFill"]], "moon"))
+    else:
+        kids.append(shape(vgrad(-400, -200, 1440, 820, ["#7fb7d3", "#b9dbe6", "#f8e3bd", "#f6c98e"], [0, 120, 215, 255])))
+        clouds = []
+        for cx, cy, s in [(90, 120, 1.0), (500, 70, 0.8), (330, 210, 0.6)]:
+            clouds += [["beginFill", "#ffffff", 0.85], ["drawEllipse", cx - 60 * s, cy - 16 * s, 120 * s, 34 * s],
+                       ["drawEllipse", cx - 30 * s, cy - 34 * s, 70 * s, 44 * s], ["endFill"]]
+        kids.append(shape(clouds, "clouds"))
+    # the sun low over the sea (the evening keeps only its glow)
+    if not night:
+        kids.append(shape([["beginFill", "#fbe0a8", 0.6], ["drawCircle", 500, 600, 92], ["endFill"],
+                           ["beginFill", SUN], ["drawCircle", 500, 600, 58], ["endFill"]], "sun"))
+    # the headland across the bay
+    head = "#7a8fa3" if not night else "#3c3f63"
+    kids.append(shape([["beginFill", head], ["moveTo", -400, 620], ["lineTo", -60, 600], ["curveTo", 20, 540, 90, 560],
+                       ["curveTo", 150, 575, 200, 620], ["lineTo", -400, 620], ["endFill"]], "headland"))
+    # the sea
+    sea_top, sea_bot = ("#6fa8c0", "#4f8aa6") if not night else ("#3e5f86", "#27405f")
+    kids.append(shape(vgrad(-400, 618, 1440, 200, [sea_top, sea_bot])))
+    waves = []
+    for i in range(9):
+        y = 632 + i * 19
+        for j in range(6):
+            x = -300 + j * 230 + (i % 2) * 110
+            waves += [["beginFill", SEA2 if not night else "#6d8fb8", 0.65], ["drawRoundRect", x, y, 70 + (j % 3) * 20, 5, 5],
+                      ["endFill"]]
+    glint = "#fbd9a0" if not night else "#f7c77d"
+    for i in range(6):
+        waves += [["beginFill", glint, 0.8 - i * 0.1], ["drawRoundRect", 470 - i * 6, 640 + i * 22, 60 + i * 12, 5, 5],
+                  ["endFill"]]
+    kids.append(shape(waves, "waves"))
+    # sea wall and the promenade
+    kids.append(shape([["lineStyle", 2, OUT], ["beginFill", "#cdb795" if not night else "#8c7a67"],
+                       ["drawRect", -400, 800, 1440, 30], ["endFill"], ["lineStyle"],
+                       ["beginFill", "#ead6b2" if not night else "#9d8a76"], ["drawRect", -400, 830, 1440, 520],
+                       ["endFill"]], "promenade"))
+    stones = []
+    for i in range(12):
+        stones += [["beginFill", "#d9c29c" if not night else "#8a786a"], ["drawRoundRect", -380 + i * 130, 880 + (i % 3) * 60,
+                                                                           90, 20, 10], ["endFill"]]
+    kids.append(shape(stones, "stones"))
+
+    kids += house_parts(night)
     # a street lamp on the promenade
     lamp = [["lineStyle", 3, OUT], ["beginFill", "#3f4a55"], ["drawRect", 588, 660, 10, 180], ["endFill"],
             ["beginFill", "#3f4a55"], ["drawRoundRect", 576, 630, 34, 40, 10], ["endFill"],
@@ -284,6 +291,32 @@ def panel(w, h, title=None):
     return kids
 
 
+def cup_icon(cx, cy):
+    """A coffee cup on its saucer, steaming."""
+    return shape([
+        ["lineStyle", 3, OUT], ["beginFill", "#fff6e8"], ["drawEllipse", cx - 52, cy + 22, 104, 18], ["endFill"],
+        ["lineStyle", 6, OUT], ["drawCircle", cx + 32, cy, 12],
+        ["lineStyle", 3, OUT], ["beginFill", "#ffffff"], ["moveTo", cx - 34, cy - 20], ["lineTo", cx + 34, cy - 20],
+        ["curveTo", cx + 32, cy + 26, cx, cy + 28], ["curveTo", cx - 32, cy + 26, cx - 34, cy - 20], ["endFill"],
+        ["beginFill", WOOD], ["drawEllipse", cx - 30, cy - 25, 60, 10], ["endFill"],
+        ["lineStyle", 3, "#c9b49a"], ["moveTo", cx - 10, cy - 34], ["curveTo", cx - 18, cy - 44, cx - 10, cy - 54],
+        ["moveTo", cx + 8, cy - 34], ["curveTo", cx, cy - 44, cx + 8, cy - 54]], "cup")
+
+
+def stars(cx, cy, n=5, r=26, gap=64):
+    cmds = [["lineStyle", 3, OUT]]
+    for i in range(n):
+        x = cx + (i - (n - 1) / 2) * gap
+        pts = []
+        for k in range(10):
+            a = -math.pi / 2 + k * math.pi / 5
+            rr = r if k % 2 == 0 else r * 0.45
+            pts.append((x + rr * math.cos(a), cy + rr * math.sin(a)))
+        cmds += [["beginFill", "#f6c24a"], ["moveTo", *pts[0]]] + [["lineTo", *p] for p in pts[1:]] + \
+                [["lineTo", *pts[0]], ["endFill"]]
+    return shape(cmds, "stars")
+
+
 def pop_symbol(cls, dialog_kids, extra=None):
     kids = [sym("mc_haikei", "PopHaikei"), {"name": "mc_dialog", "kind": "symbol", "symbol": cls + "Dialog", "x": 320,
                                             "y": 560}]
@@ -333,9 +366,8 @@ def screens():
                            text("txt_t", -240, -120, 480, 150, "ご意見ありがとう\nございました！\nこれからもごひいきに。",
                                 32, TEXT, multiline=True) | {"from": 3, "to": 3},
                        ]}
-    rk = [*panel(540, 560, "おしらせ"),
-          shape([["lineStyle", 3, OUT], ["beginFill", "#ffffff"], ["drawRoundRect", -34, -230, 68, 50, 14], ["endFill"],
-                 ["lineStyle", 5, "#ffffff"], ["drawCircle", 40, -206, 14], ["lineStyle", 3, OUT], ["drawCircle", 40, -206, 18]]),
+    rk = [*panel(540, 560, "アンケート"),
+          cup_icon(0, -196),
           sym("mc_base", "ReviewBase", 0, 0),
           sym("button_boring", btn("ReviewBoringButton", "いまいち", 220, 84, "#9a8a7a", 32), -122, 170),
           sym("button_fun", btn("ReviewFunButton", "たのしい！", 220, 84, BRICK, 32), 122, 170),
@@ -375,16 +407,16 @@ def screens():
 
     # NewMenuPop
     s["NewMenuGlory"] = {"children": [shape(
-        [["beginFill", "#ffe7a3", 0.55]] +
-        sum([[["moveTo", 0, 0], ["lineTo", 190 * math.cos(a), 190 * math.sin(a)],
-              ["lineTo", 190 * math.cos(a + 0.2), 190 * math.sin(a + 0.2)], ["lineTo", 0, 0]]
+        [["beginFill", "#ffe7a3", 0.45]] +
+        sum([[["moveTo", 0, 0], ["lineTo", 150 * math.cos(a), 150 * math.sin(a)],
+              ["lineTo", 150 * math.cos(a + 0.22), 150 * math.sin(a + 0.22)], ["lineTo", 0, 0]]
              for a in [i * math.pi / 6 for i in range(12)]], []) + [["endFill"]])]}
     s["NewMenuCard"] = {"children": [
         shape([["beginFill", "#000000", 0.2], ["drawRoundRect", -224, -196, 460, 420, 40], ["endFill"]]),
         shape(rrect(-230, -204, 460, 420, 40, "#fff6e8", WOOD, 5)),
         shape([["lineStyle", 2, "#e0c9a4"], ["drawRoundRect", -218, -192, 436, 396, 30]]),
         sym("mc_glory", "NewMenuGlory", 0, -30),
-        shape([["beginFill", "#ffffff", 0.9], ["drawEllipse", -120, 40, 240, 50], ["endFill"]]),
+        shape([["beginFill", "#ffffff", 0.9], ["drawEllipse", -130, 22, 260, 50], ["endFill"]]),
         {"name": "mc_cook", "kind": "symbol", "symbol": "NewMenuCook", "x": 0, "y": -30},
         shape(rrect(-200, 122, 400, 76, 20, CREAM, "#d9b98a", 2)),
         text("txt_noLabel", -190, 140, 90, 40, "No.", 24, WOOD, align="left"),
@@ -405,7 +437,7 @@ def screens():
         shape([["lineStyle", 4, CREAM], ["beginFill", BRICK], ["moveTo", -250, -40], ["lineTo", 250, -40], ["lineTo", 220, 0],
                ["lineTo", 250, 40], ["lineTo", -250, 40], ["lineTo", -220, 0], ["lineTo", -250, -40], ["endFill"]]),
         text("txt_logo", -220, -30, 440, 60, "新メニュー登場！", 44, "#fff6e8"),
-        text("txt_logoEn", -220, 40, 440, 36, "NEW MENU", 26, "#ffe7a3"),
+        text("txt_logoEn", -220, -78, 440, 36, "NEW MENU", 26, "#fff6e8"),
         sym("mc_anim1", "NewMenuSparkle1", -230, -50), sym("mc_anim2", "NewMenuSparkle2", 236, -46),
         sym("mc_anim3", "NewMenuSparkle3", -190, 52), sym("mc_anim4", "NewMenuSparkle4", 200, 56)]}
     s["NewMenuAdFrame"] = {"children": [
@@ -447,17 +479,24 @@ def screens():
                              "keys": [{"frame": 30, "alpha": 1, "scale": 1.02, "rotation": -3},
                                       {"frame": 45, "scale": 1.0, "rotation": -4},
                                       {"frame": photo_frames, "alpha": 1, "scale": 1.0, "rotation": -4}]}]}
-    pc = cafe_picture(False)["children"]
-    s["EndingPhotoPicture"] = {"children": pc}
+    photo = vgrad(0, 0, 400, 190, ["#7fb7d3", "#f8e3bd", "#f6c98e"])
+    photo += [["beginFill", SUN], ["drawCircle", 320, 176, 30], ["endFill"]]
+    photo += vgrad(0, 180, 400, 60, ["#6fa8c0", "#4f8aa6"])
+    photo += [["beginFill", "#ead6b2"], ["drawRect", 0, 240, 400, 80], ["endFill"],
+              ["beginFill", "#cdb795"], ["drawRect", 0, 236, 400, 8], ["endFill"]]
+    s["EndingPhotoHouse"] = {"children": house_parts(False)}
+    s["EndingPhotoPicture"] = {"children": [
+        shape(photo, "scenery"),
+        sym("mc_house", "EndingPhotoHouse", 200 - 320 * 0.5, 262 - 845 * 0.5, scale=0.5),
+        {"name": "bmp_master1982", "kind": "bitmap", "symbol": "ART_ANIM_1_1982_STANDBY_1", "x": 40, "y": 166,
+         "scale": 0.72, "smoothing": True},
+        {"name": "bmp_master2011", "kind": "bitmap", "symbol": "ART_ANIM_38_2011_STANDBY_1", "x": 252, "y": 166,
+         "scale": 0.72, "smoothing": True}]}
     s["EndingPhotoCard"] = {"children": [
         shape([["beginFill", "#000000", 0.3], ["drawRect", -222, -182, 456, 400], ["endFill"]]),
         shape([["lineStyle", 2, "#d8cbb3"], ["beginFill", "#fffaf0"], ["drawRect", -230, -190, 460, 400], ["endFill"]]),
-        {"name": "mc_pic", "kind": "symbol", "symbol": "EndingPhotoPicture", "x": -200, "y": -172, "scale": 0.625,
-         "mask": True},
-        shape([["beginFill", "#fffaf0"], ["drawRect", -230, -190, 460, 18], ["drawRect", -230, 148, 460, 62],
-               ["drawRect", -230, -190, 30, 400], ["drawRect", 200, -190, 30, 400], ["endFill"]]),
+        sym("mc_pic", "EndingPhotoPicture", -200, -172),
         text("txt_caption", -220, 154, 440, 44, "1982 - 2017  汐見亭", 26, "#6b5a4a")]}
-    del s["EndingPhotoCard"]["children"][2]["mask"]
     credits = [("汐見亭 ものがたり", 44, "#ffe7a3"), ("", 30, None), ("マスター", 26, "#c9b8e0"), ("日向 誠一", 34, "#fff6e8"),
                ("", 20, None), ("ピアノの先生", 26, "#c9b8e0"), ("日向 さやか", 34, "#fff6e8"), ("", 20, None),
                ("常連のみなさん", 26, "#c9b8e0"), ("佐伯 拓海  佐伯 由紀", 32, "#fff6e8"), ("木村 まこと", 32, "#fff6e8"),
@@ -489,7 +528,8 @@ def screens():
         sym("mc_close", "EndingCloseSign", 320, 520),
         sym("mc_displayTap", "EndingTap", 320, 900)]}
     # EndingReviewPop
-    ek = [*panel(540, 560, "ありがとうございました"),
+    ek = [*panel(540, 560, "レビューのお願い"),
+          stars(0, 70),
           text("txt_body", -240, -190, 480, 230,
                "最後まで遊んでいただき\nありがとうございました。\nよろしければレビューで\nご感想をお聞かせください。", 30, TEXT,
                multiline=True),
