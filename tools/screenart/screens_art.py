@@ -291,6 +291,35 @@ def panel(w, h, title=None):
     return kids
 
 
+def master_figure(old):
+    """The master standing with his hands folded on the apron, feet at the origin: young (1982) or old (2017)."""
+    hair = "#c9c4bd" if old else "#2e2420"
+    skin = "#f1c9a5"
+    c = [["lineStyle", 2, OUT],
+         # legs and shoes
+         ["beginFill", "#3b3a45"], ["drawRect", -16, -46, 13, 40], ["drawRect", 3, -46, 13, 40], ["endFill"],
+         ["beginFill", "#2a1e18"], ["drawEllipse", -20, -8, 20, 9], ["drawEllipse", 0, -8, 20, 9], ["endFill"],
+         # white shirt, brown apron
+         ["beginFill", "#fbf7ee"], ["drawRoundRect", -26, -112, 52, 70, 18], ["endFill"],
+         ["beginFill", WOOD], ["moveTo", -20, -92], ["lineTo", 20, -92], ["lineTo", 24, -40], ["lineTo", -24, -40],
+         ["lineTo", -20, -92], ["endFill"],
+         # arms and folded hands
+         ["beginFill", "#fbf7ee"], ["drawRoundRect", -34, -108, 14, 44, 7], ["drawRoundRect", 20, -108, 14, 44, 7],
+         ["endFill"],
+         ["beginFill", skin], ["drawEllipse", -14, -72, 28, 14], ["endFill"],
+         # head
+         ["beginFill", skin], ["drawCircle", 0, -136, 24], ["endFill"],
+         ["beginFill", hair], ["moveTo", -24, -138], ["curveTo", -22, -166, 0, -164], ["curveTo", 22, -166, 24, -138],
+         ["curveTo", 12, -152, -24, -138], ["endFill"],
+         ["lineStyle"], ["beginFill", OUT], ["drawCircle", -8, -134, 2.6], ["drawCircle", 8, -134, 2.6], ["endFill"],
+         ["lineStyle", 2, OUT], ["moveTo", -6, -124], ["curveTo", 0, -120, 6, -124]]
+    if old:
+        c += [["lineStyle", 2, "#6b5a4a"], ["drawCircle", -8, -134, 6], ["drawCircle", 8, -134, 6],
+              ["moveTo", -2, -134], ["lineTo", 2, -134],
+              ["lineStyle", 2, "#c9c4bd"], ["moveTo", -10, -119], ["curveTo", 0, -114, 10, -119]]
+    return shape(c, "figure")
+
+
 def cup_icon(cx, cy):
     """A coffee cup on its saucer, steaming."""
     return shape([
@@ -488,10 +517,10 @@ def screens():
     s["EndingPhotoPicture"] = {"children": [
         shape(photo, "scenery"),
         sym("mc_house", "EndingPhotoHouse", 200 - 320 * 0.5, 262 - 845 * 0.5, scale=0.5),
-        {"name": "bmp_master1982", "kind": "bitmap", "symbol": "ART_ANIM_1_1982_STANDBY_1", "x": 40, "y": 166,
-         "scale": 0.72, "smoothing": True},
-        {"name": "bmp_master2011", "kind": "bitmap", "symbol": "ART_ANIM_38_2011_STANDBY_1", "x": 252, "y": 166,
-         "scale": 0.72, "smoothing": True}]}
+        sym("mc_master1982", "EndingPhotoMasterYoung", 96, 300),
+        sym("mc_master2017", "EndingPhotoMasterOld", 306, 300)]}
+    s["EndingPhotoMasterYoung"] = {"children": [master_figure(False)]}
+    s["EndingPhotoMasterOld"] = {"children": [master_figure(True)]}
     s["EndingPhotoCard"] = {"children": [
         shape([["beginFill", "#000000", 0.3], ["drawRect", -222, -182, 456, 400], ["endFill"]]),
         shape([["lineStyle", 2, "#d8cbb3"], ["beginFill", "#fffaf0"], ["drawRect", -230, -190, 460, 400], ["endFill"]]),
