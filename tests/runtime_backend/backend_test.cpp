@@ -228,4 +228,73 @@ TEST(Backend, AStillWindowFrameIsNotDrawnAgain) {
     EXPECT_TRUE(hb->renderFrame(*stage)) << "headless frames are always drawn";
 }
 
+// A frame that changed in a small area is drawn again only there: the window then shows exactly what drawing
+// the whole frame gives.
+TEST(Backend, APartlyChangedFrameIsTheWholeFrame) {
+    Player& p = Player::instance();
+    std::string why;
+    auto be = windowOnPlayerStage(p, 320, 560, why);
+    if (!be) GTEST_SKIP() << "no video device: " << why;
+    Stage& st = p.stage();
+    auto back = std::make_shared<Bitmap>(std::make_shared<BitmapData>(640, 1120, false, 0xFFF5E6C8));
+    st.addChild(back);
+    std::vector<std::shared_ptr<DisplayObject>> objs;
+    for (int i = 0; i < 24; ++i) {
+        std::shared_ptr<DisplayObject> o;
+        if (i % 3 == 0) {
+            auto sh = std::make_shared<Shape>();
+            sh->graphics().lineStyle(3, 0x6B4226);
+            sh->graphics().beginFill(0x3366CC);
+            sh->graphics().drawRoundRect(-30, -20, 60, 40, 12);
+            o = sh;
+        } else if (i % 3 == 1) {
+            o = std::make_shared<Bitmap>(std::make_shared<BitmapData>(40, 40, true, 0xC0CC3366), true);
+        } else {
+            auto t = std::make_shared<TextField>();
+            t->setText("ブレンド");
+            o = t;
+        }
+        o->x = 60 + (i % 4) * 150;
+        o->y = 80 + (i / 4) * 170;
+        st.addChild(o);
+        objs.push_back(o);
+    }
+    auto clipped = std::make_shared<Sprite>();  // a masked container, partly in the changed areas
+    auto mask = std::make_shared<Shape>();
+    mask->graphics().beginFill(0);
+    mask->graphics().drawRect(200, 500, 120, 90);
+    st.addChild(mask);
+    clipped->setMask(mask);
+    clipped->addChild(objs[9]);
+    st.addChild(clipped);
+    be->renderFrame(st);
+    for (int f = 1; f <= 12; ++f) {
+        // One or two objects change a frame: a bitmap moved by fractions, turned and scaled (shapes and text in
+        // motion are drawn exactly once they stop, a different frame), anything faded, taken off and back.
+        DisplayObject& o = *objs[size_t(f * 3 + 1) % objs.size()];
+        o.x += 3.3;
+        o.rotation = f * 9.0;
+        o.scaleX = 1 + f * 0.05;
+        objs[size_t(f) % objs.size()]->setAlpha(1 - f * 0.06);
+        if (f == 6) st.removeChild(objs[2]);
+        if (f == 9) st.addChildAt(objs[2], 3);
+        ASSERT_TRUE(be->renderFrame(st));
+        auto part = be->lastFrame();
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_EXPOSED;  // the next frame is drawn whole
+        SDL_PushEvent(&e);
+        be->pollEvents(p);
+        ASSERT_TRUE(be->renderFrame(st));
+        auto whole = be->lastFrame();
+        ASSERT_TRUE(part && whole);
+        size_t differ = 0;
+        for (size_t i = 0; i < part->pixels().size(); ++i) differ += part->pixels()[i] != whole->pixels()[i];
+        EXPECT_EQ(differ, 0u) << "frame " << f;
+    }
+    st.removeChildren();
+    be.reset();
+    p.reset();
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "rt/geom.h"
 
 struct SDL_Renderer;
+struct SDL_Rect;
 
 namespace rt {
 
@@ -56,8 +57,12 @@ void renderTree(SDL_Renderer* r, const DisplayObject& root, const Matrix& base);
 // Collects the draws of a subtree for renderer r (rasters and layouts are brought up to date; nothing is drawn).
 // The renderer's clip rectangle and output size at this call are the frame's.
 DrawList collectTree(SDL_Renderer* r, const DisplayObject& root, const Matrix& base);
-// Issues collected draws to the renderer they were collected for (textures are made and updated here).
-void drawList(SDL_Renderer* r, const DrawList& list);
+// Issues collected draws to the renderer they were collected for (textures are made and updated here). With a
+// region, only what falls in it is drawn, clipped to it (the pixels there are those of drawing everything).
+void drawList(SDL_Renderer* r, const DrawList& list, const SDL_Rect* within = nullptr);
+// The device pixels whose drawing differs between two frames' lists (empty when none); false when the lists
+// are for different targets or clips, so that the whole frame must be drawn.
+bool changedArea(const DrawList& before, const DrawList& after, SDL_Rect& area);
 // Same, into a bitmap's pixels, without any renderer (used by BitmapData::draw).
 void renderTreeSoftware(BitmapData& target, const DisplayObject& root, const Matrix& base, bool smoothing);
 // Counts of the rasterising the drawing did since the program started (for tests and benchmarks).

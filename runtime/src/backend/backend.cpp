@@ -56,6 +56,18 @@ void drawStage(SDL_Renderer* r, const DrawList& list, const StageFrame& f) {
     SDL_RenderSetClipRect(r, nullptr);
 }
 
+// Draws again only a region of a frame drawn before, clipped to it.
+void drawStageRegion(SDL_Renderer* r, const DrawList& list, const StageFrame& f, const SDL_Rect& region) {
+    SDL_RenderSetClipRect(r, &region);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderFillRect(r, &region);
+    SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
+    SDL_RenderFillRect(r, &f.area);
+    drawList(r, list, &region);
+    SDL_RenderSetClipRect(r, nullptr);
+}
+
 void drawStage(SDL_Renderer* r, Stage& s, double windowScale) {
     StageFrame f;
     DrawList list = collectStage(r, s, windowScale, f);
@@ -233,6 +245,7 @@ class WindowBackend : public Backend {
     }
     ~WindowBackend() override {
         lastList_ = {};
+        if (canvas_) SDL_DestroyTexture(canvas_);
         releaseRenderer(renderer_);
         SDL_DestroyRenderer(renderer_);
         SDL_DestroyWindow(window_);
@@ -252,19 +265,35 @@ class WindowBackend : public Backend {
                     case SDL_WINDOWEVENT_MAXIMIZED: stale_ = true; break;  // the window's pixels may be gone
                     default: break;
                 }
+            if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) stale_ = true;
             translate(e, p, scale);
         }
     }
     // A frame whose draws are those of the last presented frame is not drawn again: the window still shows it.
+    // Frames are drawn into a canvas that keeps them; a frame that differs from the last one in a small area is
+    // drawn again only there, and the canvas is shown.
     bool renderFrame(Stage& s) override {
         SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
         StageFrame f;
         DrawList list = collectStage(renderer_, s, double(outW_) / std::max(1, s.fullScreenWidth), f);
         auto stage = std::static_pointer_cast<Stage>(s.weak_from_this().lock());
-        const bool same = !stale_ && presented_ && f == lastFrame_ && list == lastList_ && lastStage_.lock() == stage;
+        SDL_Texture* canvas = canvasOf(outW_, outH_);  // a new canvas is drawn whole
+        const bool sameScene = !stale_ && presented_ && f == lastFrame_ && lastStage_.lock() == stage;
         lastStage_ = stage;
-        if (same) return false;
-        drawStage(renderer_, list, f);
+        if (sameScene && list == lastList_) return false;
+        SDL_Rect region{};
+        const bool partial = canvas && sameScene && changedArea(lastList_, list, region) &&
+                             int64_t(region.w) * region.h * 2 < int64_t(outW_) * outH_;
+        if (canvas) SDL_SetRenderTarget(renderer_, canvas);
+        if (!partial)
+            drawStage(renderer_, list, f);
+        else if (region.w > 0 && region.h > 0)
+            drawStageRegion(renderer_, list, f, region);
+        if (canvas) {
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, canvas, nullptr, nullptr);
+        }
         SDL_RenderPresent(renderer_);
         lastList_ = std::move(list);
         lastFrame_ = f;
@@ -276,15 +305,21 @@ class WindowBackend : public Backend {
         auto f = lastFrame();
         return f && f->savePNG(path);
     }
-    // The last frame drawn again into the back buffer and read back (the presented buffer can't be read).
+    // The canvas of the last frame read back; without one, the last stage drawn again into the back buffer (the
+    // presented buffer can't be read).
     std::shared_ptr<BitmapData> lastFrame() override {
         auto stage = lastStage_.lock();
         if (!stage) return nullptr;
-        drawStage(renderer_, *stage, double(outW_) / std::max(1, stage->fullScreenWidth));
+        const bool fromCanvas = canvas_ && presented_;
+        if (fromCanvas)
+            SDL_SetRenderTarget(renderer_, canvas_);
+        else
+            drawStage(renderer_, *stage, double(outW_) / std::max(1, stage->fullScreenWidth));
         auto bd = std::make_shared<BitmapData>(outW_, outH_, false, 0xFF000000u);
         auto& px = bd->pixels();
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), outW_ * 4) != 0)
-            return nullptr;
+        const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), outW_ * 4) == 0;
+        if (fromCanvas) SDL_SetRenderTarget(renderer_, nullptr);
+        if (!read) return nullptr;
         for (auto& p : px) p |= 0xFF000000u;
         return bd;
     }
@@ -302,6 +337,30 @@ class WindowBackend : public Backend {
     DrawList lastList_;
     StageFrame lastFrame_;
     bool presented_ = false, stale_ = true;
+    // The canvas frames are drawn into (null when the renderer has no render targets: frames go straight to the
+    // window, whole).
+    SDL_Texture* canvas_ = nullptr;
+    int canvasW_ = 0, canvasH_ = 0;
+    bool noCanvas_ = false;
+
+    SDL_Texture* canvasOf(int w, int h) {
+        if (noCanvas_) return nullptr;
+        if (canvas_ && canvasW_ == w && canvasH_ == h) return canvas_;
+        if (canvas_) SDL_DestroyTexture(canvas_);
+        canvas_ = nullptr;
+        if (!SDL_RenderTargetSupported(renderer_) ||
+            !(canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h))) {
+            log::write(LogLevel::Info, "Backend", "renderFrame() @ no canvas, frames are drawn whole");
+            noCanvas_ = true;
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
+        canvasW_ = w;
+        canvasH_ = h;
+        stale_ = true;
+        return canvas_;
+    }
 };
 
 }  // namespace

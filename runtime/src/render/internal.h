@@ -45,6 +45,7 @@ struct DrawOp {
     ColorTransform color;
     Rectangle clip;
     bool hasClip = false;
+    IRect bounds;  // device pixels the draw may touch (from the placement and clip; not compared)
     bool operator==(const DrawOp& o) const {
         return view.px == o.view.px && view.w == o.view.w && view.h == o.view.h && view.stride == o.view.stride &&
                version == o.version && set == o.set && sameMatrix(m, o.m) && smooth == o.smooth &&

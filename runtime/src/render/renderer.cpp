@@ -292,7 +292,10 @@ void drawImage(RenderContext& rc, const ImageSource& img, const Matrix& imageToD
     }
     if (!rc.list || !img.slot) return;
     setOf(*img.slot);
-    rc.list->impl().ops.push_back({img.view, img.version, *img.slot, m, smooth, ct, rc.clip, rc.hasClip});
+    IRect bounds = coverRect(m.applyRect({0, 0, double(img.view.w), double(img.view.h)}));
+    bounds = {bounds.x0 - 1, bounds.y0 - 1, bounds.x1 + 1, bounds.y1 + 1};
+    if (rc.hasClip) bounds = bounds.intersect(coverRect(rc.clip));
+    rc.list->impl().ops.push_back({img.view, img.version, *img.slot, m, smooth, ct, rc.clip, rc.hasClip, bounds});
 }
 
 }  // namespace detail
@@ -389,22 +392,90 @@ DrawList collectTree(SDL_Renderer* r, const DisplayObject& root, const Matrix& b
     return list;
 }
 
-void drawList(SDL_Renderer* r, const DrawList& list) {
+namespace {
+
+// The clip rectangle in whole pixels, cut to a region when there is one.
+bool clipWithin(bool hasClip, const Rectangle& clip, const SDL_Rect* within, SDL_Rect& out) {
+    if (hasClip) {
+        out = {int(std::lround(clip.x)), int(std::lround(clip.y)), 0, 0};
+        out.w = int(std::lround(clip.right())) - out.x;
+        out.h = int(std::lround(clip.bottom())) - out.y;
+        if (within && !SDL_IntersectRect(&out, within, &out)) out = {within->x, within->y, 0, 0};
+        return true;
+    }
+    if (within) out = *within;
+    return within != nullptr;
+}
+
+void setClip(SDL_Renderer* r, bool hasClip, const Rectangle& clip, const SDL_Rect* within) {
+    SDL_Rect c;
+    if (!clipWithin(hasClip, clip, within, c)) {
+        SDL_RenderSetClipRect(r, nullptr);
+        return;
+    }
+    if (c.w <= 0 || c.h <= 0) c = {c.x, c.y, 0, 0};
+    SDL_RenderSetClipRect(r, &c);
+}
+
+}  // namespace
+
+void drawList(SDL_Renderer* r, const DrawList& list, const SDL_Rect* within) {
     if (!r) return;
     const DrawList::Impl& l = list.impl();
     auto dev = detail::deviceFor(r);
     bool has = l.hasClip;
     Rectangle clip = l.clip;
+    if (within) setClip(r, has, clip, within);
     for (const detail::DrawOp& op : l.ops) {
+        if (within) {
+            const detail::IRect& b = op.bounds;
+            if (b.empty() || b.x1 <= within->x || b.y1 <= within->y || b.x0 >= within->x + within->w ||
+                b.y0 >= within->y + within->h)
+                continue;
+        }
         if (op.hasClip != has || (has && std::memcmp(&op.clip, &clip, sizeof clip) != 0)) {
             has = op.hasClip;
             clip = op.clip;
-            detail::applyClip(r, has, clip);
+            if (within)
+                setClip(r, has, clip, within);
+            else
+                detail::applyClip(r, has, clip);
         }
         detail::execute(r, dev, op, l.targetWidth, l.targetHeight);
     }
-    if (has != l.hasClip || (has && std::memcmp(&clip, &l.clip, sizeof clip) != 0))
+    if (within)
+        setClip(r, l.hasClip, l.clip, within);
+    else if (has != l.hasClip || (has && std::memcmp(&clip, &l.clip, sizeof clip) != 0))
         detail::applyClip(r, l.hasClip, l.clip);
+}
+
+bool changedArea(const DrawList& before, const DrawList& after, SDL_Rect& area) {
+    const DrawList::Impl &a = before.impl(), &b = after.impl();
+    if (a.targetWidth != b.targetWidth || a.targetHeight != b.targetHeight || a.hasClip != b.hasClip ||
+        (a.hasClip && std::memcmp(&a.clip, &b.clip, sizeof a.clip) != 0))
+        return false;
+    // Draws alike at the start and at the end of both lists put the same pixels in the same order; those in
+    // between (changed, added, removed or moved) mark the area.
+    size_t p = 0;
+    const size_t na = a.ops.size(), nb = b.ops.size();
+    while (p < na && p < nb && a.ops[p] == b.ops[p]) ++p;
+    size_t q = 0;
+    while (q < na - p && q < nb - p && a.ops[na - 1 - q] == b.ops[nb - 1 - q]) ++q;
+    detail::IRect u;
+    bool any = false;
+    auto add = [&](const detail::DrawOp& op) {
+        if (op.bounds.empty()) return;
+        u = any ? detail::IRect{std::min(u.x0, op.bounds.x0), std::min(u.y0, op.bounds.y0),
+                                std::max(u.x1, op.bounds.x1), std::max(u.y1, op.bounds.y1)}
+                : op.bounds;
+        any = true;
+    };
+    for (size_t i = p; i < na - q; ++i) add(a.ops[i]);
+    for (size_t i = p; i < nb - q; ++i) add(b.ops[i]);
+    u = u.intersect({0, 0, b.targetWidth, b.targetHeight});
+    area = {u.x0, u.y0, u.width(), u.height()};
+    if (!any || u.empty()) area = {0, 0, 0, 0};
+    return true;
 }
 
 void renderTree(SDL_Renderer* r, const DisplayObject& root, const Matrix& base) {
