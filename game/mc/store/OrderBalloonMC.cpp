@@ -3,6 +3,7 @@
 #include "Main.h"
 #include "lib/McInBmpDisposer.h"
 #include "lib/SaveDataManager.h"
+#include "mc/common/CookingMC.h"
 #include "mc/store/StoreClip.h"
 #include "rt/library.h"
 
@@ -43,12 +44,18 @@ void OrderBalloonMC::ballooneHide() {
 
 void OrderBalloonMC::showDish(int menuNo) {
     shownMenuNo_ = menuNo;
-    if (mc_cook) mc_cook->visible = menuNo > 0;
+    if (auto cook = std::dynamic_pointer_cast<CookingMC>(mc_cook))
+        cook->changeCookEdgeBmpCenter(menuNo, COOK_SCALE, SIZE_LIMIT);  // 0 hides it
+    else if (mc_cook)
+        mc_cook->visible = menuNo > 0;
 }
 
 void OrderBalloonMC::remove() {
     stop();
-    if (mc_cook) McInBmpDisposer{}.deleteDisplayObject(mc_cook);
+    if (auto cook = std::dynamic_pointer_cast<CookingMC>(mc_cook))
+        cook->remove();  // detaches the cached picture first
+    else if (mc_cook)
+        McInBmpDisposer{}.deleteDisplayObject(mc_cook);
     mc_cook.reset();
     McInBmpDisposer{}.deleteDisplayObject(shared_from_this());
 }
