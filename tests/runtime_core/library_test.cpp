@@ -218,7 +218,9 @@ TEST_F(Lib, SoundRegistry) {
 TEST_F(Lib, TheShippedLibraryLoadsAndShowsTheDemoClip) {
     auto& lib = Library::instance();
     lib.loadFolder(std::string(CAFE_SOURCE_DIR) + "/assets/library");
-    EXPECT_TRUE(lib.check().empty());
+    // The library the build draws (the art's pictures and clips) completes it.
+    lib.loadFolder(std::string(CAFE_BINARY_DIR) + "/generated/library");
+    EXPECT_EQ(lib.check(), std::vector<std::string>{});
     auto demo = lib.createAs<MovieClip>("RuntimeFixture");
     ASSERT_TRUE(demo);
     auto title = demo->getChild<TextField>("txt_title");
