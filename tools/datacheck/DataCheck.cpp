@@ -31,6 +31,7 @@ int DataCheck::errorCount(const std::vector<Finding>& f) {
 namespace {
 
 constexpr int kFirstYear = Tables::BASE_YEAR;
+constexpr int kListOfCharactersMax = 10;  // the cards of the story's list of characters
 constexpr int kLastYear = Tables::LAST_YEAR;
 const char* const kNarrator = "\xE3\x80\x80";  // one full-width space
 
@@ -496,14 +497,18 @@ struct DataCheck::Impl {
         static const char* prefixes[] = {
             "font_size_", "write_speed_", "delay_", "impWord_",  "chara_exit_",    "chara_leave_", "chara_enter_shop_",
             "chara_sit_", "fade_",        "SE_",    "BGM_PLAY_", "BGM_FADE_PLAY_", "BGM_STOP",     "BGM_FADE_STOP"};
-        for (const std::string& cmd : split(cellText, ',')) {
+        for (const std::string& raw : split(cellText, ',')) {
+            const std::string cmd = Tables::trim(raw);
             if (cmd.empty()) {
                 err(f, line, cell, "an empty command between commas");
                 continue;
             }
+            if (cmd != raw) warn(f, line, cell, "command \"" + raw + "\" has spaces around it; it is read trimmed");
             int which = -1;
             size_t at = 0;
             for (int i = 0; i < 14; ++i) {
+                // A music command is never an effect, whatever its name holds.
+                if (i == 9 && cmd.rfind("BGM_", 0) == 0) continue;
                 at = cmd.find(prefixes[i]);
                 if (at != std::string::npos) {
                     which = i;
@@ -918,7 +923,12 @@ struct DataCheck::Impl {
             seen[tag] = r;
             order.push_back(tag);
             number(f, r, 1, t.year, t.year, "year");
-            for (const std::string& p : split(f.rows[r][3], ',')) {
+            const auto listed = split(f.rows[r][3], ',');
+            if (static_cast<int>(listed.size()) > kListOfCharactersMax)
+                err(f, f.line(r), 4,
+                    std::to_string(listed.size()) + " persons; the list of characters shows the first " +
+                        std::to_string(kListOfCharactersMax));
+            for (const std::string& p : listed) {
                 if (!isPlainInt(p) || std::stoi(p) < 1 || std::stoi(p) > Tables::PERSON_NO_MAX)
                     err(f, f.line(r), 4, "person \"" + p + "\" must be a number from 1 to 999");
                 else if (file(Tables::PROFILE).present && !persons.count(std::stoi(p)))
