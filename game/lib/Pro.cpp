@@ -223,7 +223,10 @@ std::string Pro::changeCharacterNameColor(const std::string& nameStr) const {
     std::string out;
     for (size_t i = 0; i < parts.size(); ++i) {
         std::string code = t ? t->getCharacterColorCode(parts[i]) : std::string("000000");
-        out += "<FONT COLOR=\"" + code + "\">" + parts[i] + "</FONT>";
+        // A name is text, never markup: its "<" and ">" go in as entities.
+        std::string text;
+        for (char ch : parts[i]) text += ch == '<' ? "&lt;" : ch == '>' ? "&gt;" : std::string(1, ch);
+        out += "<FONT COLOR=\"" + code + "\">" + text + "</FONT>";
         if (i + 1 < parts.size()) out += " & ";
     }
     return out;

@@ -198,4 +198,6 @@ TEST_F(ProNames, SpeakerNamesInTheirColours) {
               "<FONT COLOR=\"#112233\">A</FONT> & <FONT COLOR=\"#445566\">B</FONT>");
     EXPECT_EQ(pro().changeCharacterNameColor("謎の 客"), "<FONT COLOR=\"000000\">謎の 客</FONT>")
         << "without & the spaces stay";
+    EXPECT_EQ(pro().changeCharacterNameColor("<b>"), "<FONT COLOR=\"000000\">&lt;b&gt;</FONT>")
+        << "a name is no markup";
 }
