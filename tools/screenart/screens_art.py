@@ -587,10 +587,16 @@ def title():
 
 
 def write(name, data):
+    """One symbol or bitmap a line, so that a change to one picture is a change to one line."""
     path = os.path.join(ROOT, "assets", "library", name)
+    dump = lambda v: json.dumps(v, ensure_ascii=False, separators=(",", ":"))
+    parts = []
+    for section in ("symbols", "bitmaps"):
+        if section in data:
+            body = ",\n".join("    %s: %s" % (dump(k), dump(v)) for k, v in data[section].items())
+            parts.append('  "%s": {\n%s\n  }' % (section, body))
     with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, ensure_ascii=False, separators=(",", ":"), indent=None)
-        f.write("\n")
+        f.write("{\n" + ",\n".join(parts) + "\n}\n")
     print("wrote", path)
 
 
