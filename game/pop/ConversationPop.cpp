@@ -10,6 +10,7 @@
 #include "mc/talk/ConversationPicture.h"
 #include "mc/talk/StorySound.h"
 #include "mc/talk/TalkPictures.h"
+#include "pop/EndingPop.h"
 #include "pop/ListOfCharactersPop.h"
 #include "pop/LogPop.h"
 #include "pop/StoryAds.h"
@@ -18,10 +19,6 @@
 #include "rt/library.h"
 #include "system/Ad/VideoAdResult.h"
 #include "system/ButtonManager.h"
-#if __has_include("pop/EndingPop.h")
-#include "pop/EndingPop.h"
-#define CAFE_HAS_ENDING 1
-#endif
 
 namespace game {
 
@@ -280,13 +277,11 @@ void ConversationPop::play_loop() {
         case POP_ANIM_CLOSE_MOVE: stepCloseMove(); break;
         case POP_ANIM_SUB_CHECK: stepSubCheck(); break;
         case POP_ANIM_ED:
-#ifdef CAFE_HAS_ENDING
             if (auto e = std::dynamic_pointer_cast<EndingPop>(ending); e && e->notifyParentEnd == 1) {
                 e->notifyParentEnd = 0;
                 _lastScenarioFlg = 0;
                 toFadeOut();
             }
-#endif
             break;
         case POP_ANIM_FADE_OUT:
             if (haikei) haikei->setAlpha(haikei->alpha() - 0.1);
@@ -382,7 +377,6 @@ void ConversationPop::stepCloseMove() {
     }
     hideButtons();
     if (_lastScenarioFlg == 1) {
-#ifdef CAFE_HAS_ENDING
         if (!ending) {
             ending = EndingPop::create();
             addChild(ending);
@@ -392,7 +386,6 @@ void ConversationPop::stepCloseMove() {
         changeAnimStat(POP_ANIM_ED);
         StoryAds::closeFooter();
         return;
-#endif
     }
     toFadeOut();
 }
