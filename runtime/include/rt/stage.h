@@ -38,6 +38,9 @@ class Stage : public DisplayObjectContainer {
     Matrix stageToDevice() const;
 
     std::weak_ptr<TextField> focus;
+    // A child of the stage drawn over the whole drawing surface after the stage, not clipped to the stage
+    // area: the native view layer (rt/extension.h), as native views lie over the letterbox too.
+    std::weak_ptr<DisplayObject> unclippedLayer;
 
     static Stage* current();  // the one stage of the running player
 

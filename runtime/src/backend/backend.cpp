@@ -38,13 +38,26 @@ DrawList collectStage(SDL_Renderer* r, Stage& s, double windowScale, StageFrame&
     f.area.h = int(std::lround(area.bottom())) - f.area.y;
     SDL_GetRendererOutputSize(r, &f.outW, &f.outH);
     SDL_RenderSetClipRect(r, &f.area);
+    // The unclipped layer is drawn apart, after the stage (collectOverlay).
+    auto layer = s.unclippedLayer.lock();
+    const bool hide = layer && layer->visible && layer->parentRaw() == &s;
+    if (hide) layer->visible = false;
     DrawList list = collectTree(r, s, f.base);
+    if (hide) layer->visible = true;
     SDL_RenderSetClipRect(r, nullptr);
     return list;
 }
 
+// Collects the draws of the stage's unclipped layer over the whole output (empty without one).
+DrawList collectOverlay(SDL_Renderer* r, Stage& s, const StageFrame& f) {
+    auto layer = s.unclippedLayer.lock();
+    SDL_RenderSetClipRect(r, nullptr);
+    if (!layer || !layer->visible || layer->parentRaw() != &s) return {};
+    return collectTree(r, *layer, f.base * layer->localMatrix());
+}
+
 // Draws collected stage draws: black letterbox around the stage area, the display list clipped to it.
-void drawStage(SDL_Renderer* r, const DrawList& list, const StageFrame& f) {
+void drawStage(SDL_Renderer* r, const DrawList& list, const StageFrame& f, const DrawList& overlay) {
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -54,6 +67,7 @@ void drawStage(SDL_Renderer* r, const DrawList& list, const StageFrame& f) {
     SDL_RenderSetClipRect(r, &f.area);
     drawList(r, list);
     SDL_RenderSetClipRect(r, nullptr);
+    drawList(r, overlay);
 }
 
 // Draws again only a region of a frame drawn before, clipped to it.
@@ -71,7 +85,8 @@ void drawStageRegion(SDL_Renderer* r, const DrawList& list, const StageFrame& f,
 void drawStage(SDL_Renderer* r, Stage& s, double windowScale) {
     StageFrame f;
     DrawList list = collectStage(r, s, windowScale, f);
-    drawStage(r, list, f);
+    DrawList overlay = collectOverlay(r, s, f);
+    drawStage(r, list, f, overlay);
 }
 
 uint32_t keyCodeOf(SDL_Keycode k) {
@@ -245,6 +260,7 @@ class WindowBackend : public Backend {
     }
     ~WindowBackend() override {
         lastList_ = {};
+        lastOverlay_ = {};
         if (canvas_) SDL_DestroyTexture(canvas_);
         releaseRenderer(renderer_);
         SDL_DestroyRenderer(renderer_);
@@ -276,17 +292,21 @@ class WindowBackend : public Backend {
         SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
         StageFrame f;
         DrawList list = collectStage(renderer_, s, double(outW_) / std::max(1, s.fullScreenWidth), f);
+        DrawList overlay = collectOverlay(renderer_, s, f);
         auto stage = std::static_pointer_cast<Stage>(s.weak_from_this().lock());
         SDL_Texture* canvas = canvasOf(outW_, outH_);  // a new canvas is drawn whole
         const bool sameScene = !stale_ && presented_ && f == lastFrame_ && lastStage_.lock() == stage;
         lastStage_ = stage;
-        if (sameScene && list == lastList_) return false;
+        const bool sameOverlay = overlay == lastOverlay_;
+        if (sameScene && sameOverlay && list == lastList_) return false;
+        // Native views over the stage are drawn with the whole frame.
         SDL_Rect region{};
-        const bool partial = canvas && sameScene && changedArea(lastList_, list, region) &&
+        const bool partial = canvas && sameScene && sameOverlay && overlay == DrawList{} &&
+                             changedArea(lastList_, list, region) &&
                              int64_t(region.w) * region.h * 2 < int64_t(outW_) * outH_;
         if (canvas) SDL_SetRenderTarget(renderer_, canvas);
         if (!partial)
-            drawStage(renderer_, list, f);
+            drawStage(renderer_, list, f, overlay);
         else if (region.w > 0 && region.h > 0)
             drawStageRegion(renderer_, list, f, region);
         if (canvas) {
@@ -296,6 +316,7 @@ class WindowBackend : public Backend {
         }
         SDL_RenderPresent(renderer_);
         lastList_ = std::move(list);
+        lastOverlay_ = std::move(overlay);
         lastFrame_ = f;
         presented_ = true;
         stale_ = false;
@@ -335,6 +356,7 @@ class WindowBackend : public Backend {
     std::weak_ptr<Stage> lastStage_;
     // The last presented frame's draws (they hold the images' texture sets, so no new image can pass for one).
     DrawList lastList_;
+    DrawList lastOverlay_;
     StageFrame lastFrame_;
     bool presented_ = false, stale_ = true;
     // The canvas frames are drawn into (null when the renderer has no render targets: frames go straight to the

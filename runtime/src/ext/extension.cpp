@@ -131,6 +131,7 @@ std::shared_ptr<Sprite> nativeViewLayer() {
     }
     if (l->parentRaw() != &stage) {
         stage.addChild(l);
+        stage.unclippedLayer = l;
         Player::instance().drawWhileSuspendedWith(l);
     }
     raiseNativeViewLayer();

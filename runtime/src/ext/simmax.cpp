@@ -191,10 +191,10 @@ class SimMax : public NativeExtension, public std::enable_shared_from_this<SimMa
         playingId_ = id;
         playingRewarded_ = rewarded;
         ended_ = earned_ = false;
+        const uint64_t run = ++videoRun_;
         openView(rewarded);
         send("didDisplay", detail(id));
         if (rewarded) send("didStartRewardedVideo", detail(id));
-        const uint64_t run = ++videoRun_;
         const double len = cfg().viewer == "skip" ? cfg().videoMs / 2 : cfg().videoMs;
         later(len, [this, run] {
             if (run != videoRun_ || !video_) return;
@@ -264,8 +264,7 @@ class SimMax : public NativeExtension, public std::enable_shared_from_this<SimMa
         g.beginFill(rewarded ? 0x2E7D5B : 0x3B5BA5);
         g.drawRoundRect(W * 0.1, H * 0.3, W * 0.8, H * 0.3, 24 * d);
         g.endFill();
-        auto title = label(rewarded ? "リワード動画 (テスト)" : "動画インタースティシャル (テスト)", 22 * d, 0xFFFFFF,
-                           W * 0.8, 40 * d);
+        auto title = label(rewarded ? "リワード動画 (テスト)" : "動画広告 (テスト)", 22 * d, 0xFFFFFF, W * 0.8, 40 * d);
         title->x = W * 0.1;
         title->y = H * 0.3 + 30 * d;
         video_->addChild(title);
@@ -309,7 +308,7 @@ class SimMax : public NativeExtension, public std::enable_shared_from_this<SimMa
 
     void startCountdown() {
         const int64_t start = clock::getTimer();
-        const uint64_t run = videoRun_ + 1;
+        const uint64_t run = videoRun_;
         auto tick = std::make_shared<std::function<void()>>();
         std::weak_ptr<std::function<void()>> wt = tick;
         *tick = [this, start, run, wt] {
