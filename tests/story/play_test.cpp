@@ -2,6 +2,7 @@
 #include "pop/OpPop.h"
 #include "mc/pop/ScenarioTextWindow.h"
 #include "mc/talk/ConversationPicture.h"
+#include "mc/talk/TalkPictureBase.h"
 #include "story_fixture.h"
 
 namespace storytest {
@@ -28,6 +29,52 @@ TEST_F(StoryTest, AChapterPlaysWholeFromFadeInToFadeOut) {
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(pop->notifyParentStoryEnd, 1);
     EXPECT_EQ(pop->notifyParentStoryCloseEnd, 1);
+}
+
+}  // namespace storytest
+
+namespace storytest {
+
+TEST_F(StoryTest, TheBlackFadeOf1987_3PlaysInTheStoryAndSkipRunsToTheEnd) {
+    launch();
+    pop = makePop();
+    pop->loadScenario("1987_3");
+    pop->changePicture();
+    pop->popOpen();
+    stepUntil([&] { return pop->animStat() == game::ConversationPop::POP_ANIM_WRITE; });
+    shot("chapter_1987_3_open");
+    // Read on until the screen fade runs, then until the spotlight is on.
+    int frames = 0;
+    while (pop->picture()->picture()->animStat() == 0 && frames < 20000 &&
+           pop->animStat() == game::ConversationPop::POP_ANIM_WRITE) {
+        if (frames++ % 8 == 0) pop->textWindow()->tap();
+        step();
+    }
+    ASSERT_NE(pop->picture()->picture()->animStat(), 0) << "the chapter's fade never came";
+    step(30);
+    shot("chapter_1987_3_fade");
+    stepUntil([&] { return pop->picture()->picture()->animStat() == 0; });
+    EXPECT_TRUE(pop->picture()->picture()->spotlight()->visible);
+    step(20);
+    shot("chapter_1987_3_spotlight");
+    // Skip: one row a frame to the end, the picture completing its cues at once.
+    pop->press(game::ConversationPop::BUTTON_SKIP);
+    const int left = stepUntil([&] { return pop->animStat() != game::ConversationPop::POP_ANIM_WRITE; }, 400);
+    EXPECT_LT(left, 400);
+    stepUntil([&] { return pop->stat() == 0; });
+    EXPECT_EQ(pop->notifyParentStoryEnd, 1);
+}
+
+TEST_F(StoryTest, ASubStoryPictureAtNight) {
+    launch();
+    pop = makePop();
+    pop->loadScenario("2003_2_sub");
+    pop->changePicture();
+    pop->popOpen();
+    stepUntil([&] { return pop->animStat() == game::ConversationPop::POP_ANIM_WRITE; });
+    EXPECT_TRUE(heard("playFadeBGM BGM_AFTER_THANKYOU 500"));
+    step(40);
+    shot("substory_2003_2_sub");
 }
 
 }  // namespace storytest

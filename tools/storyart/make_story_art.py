@@ -515,25 +515,10 @@ symbols["ConversationPop"] = {"class": "ConversationPop", "children": [
     sym("LogPop", "pop_log"),
 ]}
 
-# the prologue: the café at dusk on the sea wall
-op = rect(0, -100, 640, 1400, "#f6c98f")
-op += rect(0, -100, 640, 500, "#f2a65a")
-op += circle(420, 420, 90, "#fbe3a6")
-op += rect(0, 430, 640, 300, "#4f7f9a")
-for i in range(6):
-    op += stroke([(40 + i * 100, 480 + (i % 2) * 40), (90 + i * 100, 480 + (i % 2) * 40)], 3, "#a9cfe0")
-op += rect(0, 700, 640, 520, "#d9c4a0")
-op += rect(0, 690, 640, 20, "#9a8a74")
-# the café: white walls, red roof, the sign
-op += poly([(90, 440), (330, 360), (570, 440)], BRICK, 1, (4, INK))
-op += rect(120, 440, 420, 250, "#fbf3e2", 1, (4, INK))
-op += rrect(160, 480, 150, 110, 8, "#bfe3f0", 1, (4, WOOD_DARK))
-op += rrect(360, 500, 90, 190, 6, WOOD, 1, (4, INK))
-op += circle(434, 600, 6, "#f6d28b")
-op += rrect(220, 400, 220, 40, 12, WOOD_DARK, 1, (3, INK))
-op_children = [shape(op), text("", 220, 404, 220, 34, 24, CREAM, "汐見亭", align="center")]
-symbols["OpHaikei"] = {"children": op_children}
-symbols["OpPop"] = {"class": "OpPop", "children": [sym("OpHaikei", "mc_haikeiMC"), sym("OpTextWindow", "mc_textWindow")]}
+# the prologue: the café of the title (the same façade, promenade and sea), the evening before it opens
+symbols["OpPop"] = {"class": "OpPop", "children": [sym("TitleHaikei", "mc_haikeiMC"),
+                                                   shape(rect(0, -100, 640, 1400, "#2a1d15", 0.25)),
+                                                   sym("OpTextWindow", "mc_textWindow")]}
 
 # text in a list of children that accidentally produced nothing
 for s in symbols.values():
