@@ -14,7 +14,7 @@
 #include "pop/ListOfCharactersPop.h"
 #include "pop/LogPop.h"
 #include "pop/StoryAds.h"
-#include "pop/StoryFailurePop.h"
+#include "pop/AdFailurePop.h"
 #include "pop/SubStoryPop.h"
 #include "rt/library.h"
 #include "system/Ad/VideoAdResult.h"
@@ -42,7 +42,6 @@ void ConversationPop::registerClass() {
     ConversationPicture::registerClass();
     LogPop::registerClass();
     SubStoryPop::registerClass();
-    StoryFailurePop::registerClass();
     ListOfCharactersPop::registerClass();
     TalkPictures::registerAll();
     lib.registerClass<ConversationPop>(SYMBOL);
@@ -208,7 +207,7 @@ void ConversationPop::toFadeOut() {
 
 void ConversationPop::ensureFailurePop() {
     if (failure) return;
-    failure = StoryFailurePop::create();
+    failure = AdFailurePop::create();
     addChild(failure);
 }
 
@@ -277,8 +276,8 @@ void ConversationPop::play_loop() {
         case POP_ANIM_CLOSE_MOVE: stepCloseMove(); break;
         case POP_ANIM_SUB_CHECK: stepSubCheck(); break;
         case POP_ANIM_ED:
-            if (auto e = std::dynamic_pointer_cast<EndingPop>(ending); e && e->notifyParentEnd == 1) {
-                e->notifyParentEnd = 0;
+            if (ending && ending->notifyParentEnd == 1) {
+                ending->notifyParentEnd = 0;
                 _lastScenarioFlg = 0;
                 toFadeOut();
             }
@@ -382,7 +381,7 @@ void ConversationPop::stepCloseMove() {
             addChild(ending);
         }
         raise(ending);
-        std::static_pointer_cast<EndingPop>(ending)->popOpen(_replayFlg);
+        ending->popOpen(_replayFlg);
         changeAnimStat(POP_ANIM_ED);
         StoryAds::closeFooter();
         return;

@@ -24,7 +24,8 @@ class ConversationPicture;
 class ScenarioTextWindow;
 class LogPop;
 class SubStoryPop;
-class StoryFailurePop;
+class AdFailurePop;
+class EndingPop;
 class ListOfCharactersPop;
 
 class ConversationPop : public BasePop {
@@ -75,7 +76,8 @@ class ConversationPop : public BasePop {
     std::shared_ptr<ConversationPicture> picture() const { return pictureFrame; }
     std::shared_ptr<LogPop> logPop() const { return log; }
     std::shared_ptr<SubStoryPop> subStoryPop() const { return subPop; }
-    std::shared_ptr<StoryFailurePop> failurePop() const { return failure; }
+    std::shared_ptr<AdFailurePop> failurePop() const { return failure; }
+    std::shared_ptr<EndingPop> endingPop() const { return ending; }
     std::shared_ptr<ListOfCharactersPop> listOfCharactersPop() const { return persons; }
     rt::DisplayObjectPtr background() const { return haikei; }
     rt::DisplayObjectPtr storyTypeMC() const { return typeMC; }
@@ -112,9 +114,9 @@ class ConversationPop : public BasePop {
     std::shared_ptr<rt::TextField> typeTxt, titleTxt;
     std::shared_ptr<LogPop> log;
     std::shared_ptr<SubStoryPop> subPop;
-    std::shared_ptr<StoryFailurePop> failure;
+    std::shared_ptr<AdFailurePop> failure;
     std::shared_ptr<ListOfCharactersPop> persons;
-    std::shared_ptr<BasePop> ending;
+    std::shared_ptr<EndingPop> ending;
 };
 
 }  // namespace game

@@ -8,7 +8,8 @@
 #include "pop/ListOfCharactersPop.h"
 #include "pop/LogPop.h"
 #include "pop/OpPop.h"
-#include "pop/StoryFailurePop.h"
+#include "pop/AdFailurePop.h"
+#include "pop/EndingPop.h"
 #include "pop/SubStoryPop.h"
 #include "mc/pop/OpTextWindow.h"
 #include "story_fixture.h"
@@ -56,6 +57,10 @@ class PopupTest : public StoryTest {
     }
     int watched(const std::string& tag) {
         return m->saveDataManager->isScenarioWatches(m->dataTable->getScenarioChronologyShortcutToNo(tag)) ? 1 : 0;
+    }
+    void closeMessage() {
+        rt::Event e;
+        pop->failurePop()->onClose(e);
     }
     std::shared_ptr<ScriptedAds> ads;
 };
@@ -145,19 +150,19 @@ TEST_F(PopupTest, SubStoryOfferWithScriptedVideoResults) {
     offer->pressView();
     step(2);
     ASSERT_TRUE(pop->failurePop());
-    EXPECT_EQ(pop->failurePop()->messageType(), game::StoryFailurePop::TYPE_NO_STOCK);
+    EXPECT_EQ(pop->failurePop()->messageType(), game::AdFailurePop::TYPE_NO_STOCK);
     offer->pressDontSee();
     step(3);
     EXPECT_EQ(offer->notifyParentClose, 0);
     stepUntil([&] { return !pop->failurePop()->isPlaying(); });
-    pop->failurePop()->pressClose();
+    closeMessage();
     stepUntil([&] { return pop->failurePop()->stat() == 0; });
 
     // Cancelled, then failed: the matching message each time.
     ads->ready = true;
-    for (auto [result, type] : {std::pair{game::VideoAdResult::CANCELED, game::StoryFailurePop::TYPE_FAILURE},
-                                std::pair{game::VideoAdResult::FAILED, game::StoryFailurePop::TYPE_NO_STOCK},
-                                std::pair{game::VideoAdResult::TIMEOUT, game::StoryFailurePop::TYPE_NO_STOCK}}) {
+    for (auto [result, type] : {std::pair{game::VideoAdResult::CANCELED, game::AdFailurePop::TYPE_FAILURE},
+                                std::pair{game::VideoAdResult::FAILED, game::AdFailurePop::TYPE_NO_STOCK},
+                                std::pair{game::VideoAdResult::TIMEOUT, game::AdFailurePop::TYPE_NO_STOCK}}) {
         offer->pressView();
         step(2);
         ASSERT_TRUE(ads->pending);
@@ -167,7 +172,7 @@ TEST_F(PopupTest, SubStoryOfferWithScriptedVideoResults) {
         EXPECT_EQ(pop->failurePop()->messageType(), type) << result;
         EXPECT_TRUE(pop->failurePop()->isOpen());
         stepUntil([&] { return !pop->failurePop()->isPlaying(); });
-        pop->failurePop()->pressClose();
+        closeMessage();
         stepUntil([&] { return pop->failurePop()->stat() == 0; });
     }
 
@@ -369,6 +374,43 @@ TEST_F(PopupTest, ThePrologueTypesOp1AndRecordsNothing) {
     EXPECT_EQ(op->animStat(), game::OpPop::POP_ANIM_END);
     EXPECT_EQ(m->saveDataManager->getPersonVisits(1), visits);
     op->remove();
+}
+
+}  // namespace storytest
+
+namespace storytest {
+
+TEST_F(PopupTest, AReplayOfTheLastChapterPlaysTheEndingAndFadesBackToTheCafe) {
+    start();
+    sounds.clear();
+    pop->loadScenario("2017_1");
+    EXPECT_TRUE(heard("stopFadeBGM 2000"));  // at once, before the popup opens
+    EXPECT_TRUE(pop->lastScenario());
+    pop->changePicture();
+    pop->setReplayFlg(1);
+    pop->popOpen();
+    stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_WRITE; });
+    EXPECT_TRUE(heard("playFadeBGM BGM_ENDING 500"));
+    readThrough();
+    stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_ED; });
+    auto ending = pop->endingPop();
+    ASSERT_TRUE(ending);
+    EXPECT_TRUE(ending->isOpen());
+    EXPECT_TRUE(ending->replaying());
+    stepUntil([&] { return ending->animStat() == game::EndingPop::STAT_TAP_DELAY; }, 20000);
+    sounds.clear();
+    for (auto kind : {rt::InputEvent::PointerDown, rt::InputEvent::PointerUp}) {
+        rt::InputEvent e;
+        e.kind = kind;
+        e.x = 320;
+        e.y = 560;
+        rt::Player::instance().queueInput(e);
+        step();
+    }
+    stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_END; }, 100);
+    EXPECT_FALSE(pop->lastScenario());
+    EXPECT_TRUE(heard("playFadeBGM BGM_MAIN" + std::to_string(m->saveDataManager->musicNo()) + " 1000"));
+    EXPECT_EQ(pop->notifyParentStoryCloseEnd, 0);
 }
 
 }  // namespace storytest

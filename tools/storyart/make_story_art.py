@@ -475,17 +475,6 @@ symbols["StorySubDontButton"] = button("読まない", 240, 56, "#8a7a6a", left=
 symbols["StorySubDialog"] = {"children": sub_dialog}
 symbols["SubStoryPop"] = {"class": "SubStoryPop", "children": [cover(), sym("StorySubDialog", "mc_dialog", 320, 560)]}
 
-fail_dialog = panel(520, 360)
-fail_dialog.append({"kind": "text", "name": "mc_noStock", "x": -240, "y": -120,
-                    "text": {"width": 480, "height": 120, "font": FONT, "size": 26, "color": INK, "align": "center",
-                             "multiline": True, "text": "ただいま動画を\n用意できませんでした。\nしばらくしてからお試しください。"}})
-fail_dialog.append({"kind": "text", "name": "mc_failure", "x": -240, "y": -120, "visible": False,
-                    "text": {"width": 480, "height": 120, "font": FONT, "size": 26, "color": INK, "align": "center",
-                             "multiline": True, "text": "動画を最後まで見ると\nサブストーリーが読めます。"}})
-fail_dialog.append(sym("StoryCloseButton", "button_close", 0, 110))
-symbols["StoryFailureDialog"] = {"children": fail_dialog}
-symbols["StoryFailurePop"] = {"class": "StoryFailurePop", "children": [cover(0.4), sym("StoryFailureDialog", "mc_dialog", 320, 560)]}
-
 # list of characters and its card (540 x 230, origin at the centre)
 card = [shape(rrect(-265, -108, 530, 216, 24, CREAM, 1, (3, WOOD_DARK))),
         shape(ellipse(-250, 60, 120, 30, "#e6d6bc")),
