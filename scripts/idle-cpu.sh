@@ -2,7 +2,8 @@
 # CPU per frame of the title shown still in a window under Xvfb: the program's CPU time (user + system) over a
 # long and a short run, the difference divided by the frames between them, so start-up does not count.
 # Usage: scripts/idle-cpu.sh [CAFE_BINARY] [RUNS]   prints one line per run, then "time idle_title_cpu_per_frame US"
-# (the median, in microseconds).
+# (the median, in microseconds). IDLE_SETTINGS: the settings file's JSON (default {}), e.g. to show another tree's
+# assets with {"dirs": {"install": "...", "generated": "..."}}.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cafe=$(realpath "${1:-build-bench/app/cafe}")
@@ -10,7 +11,7 @@ runs=${2:-5}
 short=60 long=360 fps=60
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-echo '{}' >"$work/settings.json"
+echo "${IDLE_SETTINGS:-{\}}" >"$work/settings.json"
 export cafe work short long fps runs
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   set -euo pipefail
