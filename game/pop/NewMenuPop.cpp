@@ -6,13 +6,12 @@
 #include "Main.h"
 #include "Tables.h"
 #include "lib/AnimHelper/AnimHelperManager.h"
-#include "lib/BitmapDataMaster.h"
 #include "lib/SaveDataManager.h"
 #include "lib/SoundMaster.h"
 #include "lib/Tutility.h"
+#include "mc/common/CookingMC.h"
 #include "pop/PopParts.h"
 #include "pop/ScreenPops.h"
-#include "rt/bitmap.h"
 #include "system/AdManager.h"
 
 namespace game {
@@ -24,7 +23,10 @@ void toMiddleFrame(const rt::DisplayObjectPtr& clip) {
 }
 }  // namespace
 
-std::shared_ptr<NewMenuPop> NewMenuPop::create() { return createPop<NewMenuPop>(SYMBOL); }
+std::shared_ptr<NewMenuPop> NewMenuPop::create() {
+    CookingMC::registerClass();
+    return createPop<NewMenuPop>(SYMBOL);
+}
 
 NewMenuPop::NewMenuPop() = default;
 NewMenuPop::~NewMenuPop() = default;
@@ -36,7 +38,7 @@ void NewMenuPop::construct() {
     mc_logo = getChildByName("mc_logo");
     mc_adFrame = getChildByName("mc_adFrame");
     mc_adDummy = getChildByName("mc_adDummy");
-    mc_cook = childOf(dialogMC, "mc_cook");
+    mc_cook = childOf<CookingMC>(dialogMC, "mc_cook");
     mc_glory = childOf(dialogMC, "mc_glory");
     txt_no = childOf(dialogMC, "txt_no");
     txt_name = childOf(dialogMC, "txt_name");
@@ -69,22 +71,6 @@ void NewMenuPop::hideParts() {
     Tutility::_stopAllClips(mc_logo);
 }
 
-void NewMenuPop::showDish(int menuNo) {
-    auto cook = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(mc_cook);
-    auto m = main.lock();
-    if (!cook || !m || !m->bitmapDataMaster) return;
-    while (cook->numChildren() > 0) cook->removeChildAt(0);
-    auto data = m->bitmapDataMaster->getGameBmp("BMP_COOK_" + std::to_string(menuNo), DISH_SCALE);
-    if (!data) return;
-    auto pic = std::make_shared<rt::Bitmap>(data, true);
-    const double side = std::max(data->width(), data->height());
-    const double s = side > SIZE_LIMIT ? SIZE_LIMIT / side : 1;
-    pic->scaleX = pic->scaleY = s;
-    pic->x = -data->width() * s / 2;
-    pic->y = -data->height() * s / 2;
-    cook->addChild(pic);
-}
-
 void NewMenuPop::popOpen() {
     if (_stat > 0) return;
     auto m = main.lock();
@@ -92,7 +78,7 @@ void NewMenuPop::popOpen() {
     _notifyParentAdActivate = 0;
     if (m && m->adManager) m->adManager->closeFooter();
     const int menuNo = m && m->saveDataManager ? m->saveDataManager->newMenuFlg() : 0;
-    showDish(menuNo);
+    if (mc_cook) mc_cook->changeCookBmpCenter(menuNo, DISH_SCALE, SIZE_LIMIT);
     if (m && m->dataTable) {
         setFieldText(txt_no, twoDigits(m->dataTable->getkanriNoToMenuNo(menuNo)));
         setFieldText(txt_name, m->dataTable->getMenuName(menuNo));
@@ -202,8 +188,7 @@ std::string NewMenuPop::numberText() const { return fieldText(txt_no); }
 std::string NewMenuPop::nameText() const { return fieldText(txt_name); }
 
 void NewMenuPop::remove() {
-    if (auto cook = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(mc_cook))
-        while (cook->numChildren() > 0) cook->removeChildAt(0);
+    if (mc_cook) mc_cook->remove();
     setFieldText(txt_no, "");
     setFieldText(txt_name, "");
     if (dialogHelper) dialogHelper->remove();

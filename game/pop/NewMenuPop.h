@@ -10,6 +10,7 @@
 namespace game {
 
 class AnimHelperManager;
+class CookingMC;
 
 class NewMenuPop : public BasePop {
   public:
@@ -23,7 +24,7 @@ class NewMenuPop : public BasePop {
     static constexpr int ANIM_DELAY = 100;
     static constexpr int SIZE_LIMIT = 220;
     // The dish art is drawn 200 x 170 (docs/ASSETS.md): at full scale it fills the card as half the size of
-    // a larger drawing would.
+    // a drawing twice as large would.
     static constexpr double DISH_SCALE = 1.0;
     static constexpr int DIALOG_ENTRANCE_PLUS_Y = 230;
     // Alpha steps of the fades, counted in frames so that rounding cannot stretch or skip a fade.
@@ -46,13 +47,13 @@ class NewMenuPop : public BasePop {
     static std::string twoDigits(int n);
 
   private:
-    void showDish(int menuNo);
     void hideParts();
 
     int dialogDefaultY = 0;
     int dialogLogoDifferenceY = 0;
     int fadeCnt = 0;
-    rt::DisplayObjectPtr mc_logo, mc_adFrame, mc_adDummy, mc_cook, mc_glory, txt_no, txt_name;
+    rt::DisplayObjectPtr mc_logo, mc_adFrame, mc_adDummy, mc_glory, txt_no, txt_name;
+    std::shared_ptr<CookingMC> mc_cook;
     std::unique_ptr<AnimHelperManager> dialogHelper, logoHelper;
 };
 

@@ -1,5 +1,6 @@
 #include "pop/ScreenPops.h"
 
+#include "mc/common/CookingMC.h"
 #include "mc/pop/BaseSoundSlider.h"
 #include "pop/EndingPop.h"
 #include "pop/LineAtPop.h"
@@ -19,6 +20,7 @@ void registerScreenPopClasses() {
     lib.registerClass<MenuPop>(MenuPop::SYMBOL);
     lib.registerClass<SoundBgmSlider>("SoundBgmSlider");
     lib.registerClass<SoundSeSlider>("SoundSeSlider");
+    CookingMC::registerClass();  // the dish on the new-menu card
     lib.registerClass<NewMenuPop>(NewMenuPop::SYMBOL);
     lib.registerClass<NewYearDirectionPop>(NewYearDirectionPop::SYMBOL);
     lib.registerClass<EndingPop>(EndingPop::SYMBOL);

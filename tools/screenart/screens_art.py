@@ -446,13 +446,12 @@ def screens():
         shape([["lineStyle", 2, "#e0c9a4"], ["drawRoundRect", -218, -192, 436, 396, 30]]),
         sym("mc_glory", "NewMenuGlory", 0, -30),
         shape([["beginFill", "#ffffff", 0.9], ["drawEllipse", -130, 22, 260, 50], ["endFill"]]),
-        {"name": "mc_cook", "kind": "symbol", "symbol": "NewMenuCook", "x": 0, "y": -30},
+        {"name": "mc_cook", "kind": "symbol", "symbol": "CookingMC", "x": 0, "y": -30},
         shape(rrect(-200, 122, 400, 76, 20, CREAM, "#d9b98a", 2)),
         text("txt_noLabel", -190, 140, 90, 40, "No.", 24, WOOD, align="left"),
         text("txt_no", -150, 132, 70, 50, "", 34, BRICK),
         text("txt_name", -80, 136, 270, 50, "", 32, TEXT),
     ]}
-    s["NewMenuCook"] = {"children": []}
 
     def sparkle(frames, scale):
         return {"frames": frames, "children": [
