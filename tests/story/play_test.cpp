@@ -78,3 +78,24 @@ TEST_F(StoryTest, ASubStoryPictureAtNight) {
 }
 
 }  // namespace storytest
+
+namespace storytest {
+
+// Pictures of chapters across the years, for looking at (one screenshot each).
+TEST_F(StoryTest, PicturesAcrossTheYears) {
+    launch();
+    pop = makePop();
+    for (const char* tag : {"1989_1", "1999_3", "2006_2", "2014_1", "2017_1"}) {
+        pop->loadScenario(tag);
+        pop->changePicture();
+        pop->popOpen();
+        stepUntil([&] { return pop->animStat() == game::ConversationPop::POP_ANIM_WRITE; });
+        step(30);
+        shot(std::string("picture_") + tag);
+        pop->press(game::ConversationPop::BUTTON_SKIP);
+        stepUntil([&] { return pop->stat() == 0 || pop->animStat() == game::ConversationPop::POP_ANIM_ED; });
+        if (pop->stat() != 0) break;
+    }
+}
+
+}  // namespace storytest

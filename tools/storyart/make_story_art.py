@@ -550,6 +550,15 @@ for r in table("ScenarioChronologyData.txt"):
         wanted.add((master, year))
 renders = [{"name": "TALK_CHAR_%d_%d" % (p, y), "person": p, "year": y, "pose": "stand", "scale": TALK_SCALE}
            for p, y in sorted(wanted)]
+# Dirad, the heroine (slot 101 of the pictures that place her, from 1989 on), is the master's wife, who stands
+# behind the counter with him: drawn from the row of her person that applies in each year.
+DIRAD_NAME = "さやか"
+rows = sorted((year, no) for no, year, name, age in persons() if name.split(" ")[-1] == DIRAD_NAME)
+for y in range(1989, 2018):
+    applying = [no for first, no in rows if first <= y]
+    if applying:
+        renders.append({"name": "TALK_DIRAD_%d" % y, "person": applying[-1], "year": y, "pose": "stand",
+                        "scale": TALK_SCALE})
 RENDERS = os.path.join(ROOT, "assets", "art", "renders.json")
 with open(RENDERS, "w", encoding="utf-8") as f:
     json.dump({"renders": renders}, f, ensure_ascii=False, indent=1)

@@ -13,7 +13,7 @@ namespace {
 constexpr double FIGURE_Y = 196;  // feet, below the counter top
 constexpr double PLATE_Y = 118;   // on the counter top
 constexpr double MASTER_X = 212;
-constexpr double DIRAD_X = 96;
+constexpr double DIRAD_X = 84;
 constexpr double TALK_SCALE = 1.7;  // the generator's renders for the story (assets/art/renders.json)
 constexpr double FIG_ORIGIN_X = 75, FIG_ORIGIN_Y = 204;  // feet in the generator's 150 x 210 figure box
 constexpr const char* TALK_FIGURE = "StoryTalkFigure_";
@@ -57,7 +57,8 @@ double figureScale(const std::string&) { return 1; }
 
 // A figure symbol around the generator's render of a person in a year, origin at the feet.
 std::shared_ptr<const rt::SymbolDef> talkFigure(const std::string& name) {
-    const std::string bitmap = "TALK_CHAR_" + name.substr(std::string(TALK_FIGURE).size());
+    const std::string key = name.substr(std::string(TALK_FIGURE).size());
+    const std::string bitmap = (key.rfind("DIRAD_", 0) == 0 ? "TALK_" : "TALK_CHAR_") + key;
     auto def = std::make_shared<rt::SymbolDef>();
     def->name = name;
     def->file = "story pictures";
@@ -96,6 +97,15 @@ std::shared_ptr<const rt::SymbolDef> compose(const std::string& name) {
     def->children.push_back(symbolChild("", "StoryProps_" + decade(year), 0, 0));
     const bool master = fallback || (desc && desc->master);
     auto* t = tables();
+    // Dirad stands behind the counter with the master, a little behind him.
+    if (desc && desc->dirad) {
+        const std::string bitmap = "TALK_DIRAD_" + std::to_string(year);
+        const bool drawn = rt::Library::instance().has(bitmap);
+        def->children.push_back(symbolChild(
+            "mc_dirad",
+            drawn ? std::string(TALK_FIGURE) + "DIRAD_" + std::to_string(year) : std::string("StoryFigure_dirad"),
+            DIRAD_X, FIGURE_Y, 1, true, true));
+    }
     if (master) {
         const int masterNo = t ? t->getMasterShiftCharNo(year) : 0;
         const std::string fig = figureSymbol(masterNo > 0 ? masterNo : 1, year);
@@ -109,8 +119,6 @@ std::shared_ptr<const rt::SymbolDef> compose(const std::string& name) {
             def->children.push_back(
                 symbolChild("mc_keyPerson" + std::to_string(n), fig, slotX(n), FIGURE_Y, figureScale(fig)));
         }
-        if (desc->dirad)
-            def->children.push_back(symbolChild("mc_dirad", "StoryFigure_dirad", DIRAD_X, FIGURE_Y, 1, true, true));
     }
     def->children.push_back(symbolChild("", "StoryCounter_" + decade(year), 0, 0));
     if (desc)

@@ -7,7 +7,8 @@
 //
 // A person's figure is the character generator's standing render of that person in the chapter's year
 // ("TALK_CHAR_" + person + "_" + year, listed in assets/art/renders.json), or, for a person or year it has
-// none of, the drawing "StoryFigure_" + person number of assets/library/story.json.
+// none of, the drawing "StoryFigure_" + person number of assets/library/story.json. Dirad (slot 101) is the
+// master's wife behind the counter beside him: "TALK_DIRAD_" + year, chosen by the art script.
 #include <string>
 #include <vector>
 
