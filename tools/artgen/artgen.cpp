@@ -118,13 +118,15 @@ void clip(Out& out, const Person& p, int year, const std::string& key, const Kin
     for (size_t i = 0; i < k.spans.size(); ++i) {
         std::string bmp = "ART_" + sym.substr(5) + "_" + std::to_string(i + 1);
         std::string svg = characterSvg(p, year, k.pose, int(i));
-        out.png(bmp, rasterise(svg, FIG_W, FIG_H, "person " + p.id + " " + sym));
+        // Cut to the figure, so that the clip's bounds are the figure's own (balloons stand on its head).
+        int left = 0, top = 0;
+        out.png(bmp, cropped(rasterise(svg, FIG_W, FIG_H, "person " + p.id + " " + sym), 1, left, top));
         children.push_back({{"kind", "bitmap"},
                             {"symbol", bmp},
                             {"from", from},
                             {"to", from + k.spans[i] - 1},
-                            {"x", -ORIGIN_X},
-                            {"y", -ORIGIN_Y},
+                            {"x", left - ORIGIN_X},
+                            {"y", top - ORIGIN_Y},
                             {"smoothing", true}});
         from += k.spans[i];
     }

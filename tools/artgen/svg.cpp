@@ -120,6 +120,31 @@ Image rasterise(const std::string& svg, int width, int height, const std::string
     return img;
 }
 
+Image cropped(const Image& src, int margin, int& left, int& top) {
+    int x0 = src.width, y0 = src.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < src.height; ++y)
+        for (int x = 0; x < src.width; ++x)
+            if (src.at(x, y)[3] > 0)
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    if (x1 < 0) {
+        left = top = 0;
+        Image e;
+        e.width = e.height = 1;
+        e.rgba.assign(4, 0);
+        return e;
+    }
+    x0 = std::max(0, x0 - margin), y0 = std::max(0, y0 - margin);
+    x1 = std::min(src.width - 1, x1 + margin), y1 = std::min(src.height - 1, y1 + margin);
+    Image out;
+    out.width = x1 - x0 + 1;
+    out.height = y1 - y0 + 1;
+    out.rgba.resize(size_t(out.width) * size_t(out.height) * 4);
+    for (int y = 0; y < out.height; ++y) std::copy_n(src.at(x0, y0 + y), size_t(out.width) * 4, out.at(0, y));
+    left = x0;
+    top = y0;
+    return out;
+}
+
 Image outlined(const Image& src, int radius, uint32_t rgb) {
     Image out = src;
     const int w = src.width, h = src.height;

@@ -24,6 +24,10 @@ Image rasterise(const std::string& svg, int width, int height, const std::string
 // The natural size of an SVG document (its width and height attributes, else its viewBox).
 void svgSize(const std::string& svg, const std::string& what, double& width, double& height);
 
+// The smallest part of the image that holds every drawn pixel (alpha above 0), with a margin; left and top
+// give where it lay. An empty image gives a 1 x 1 transparent one.
+Image cropped(const Image& src, int margin, int& left, int& top);
+
 // The same picture with a light rim of `radius` px around everything drawn (the outlined dish pictures).
 Image outlined(const Image& src, int radius, uint32_t rgb);
 

@@ -143,9 +143,15 @@ void GuestAreaMC::construct() {
     }
 
     // 5. Balloons, leaving messages, the story balloon: above everything placed in the editor.
-    for (int s = 1; s <= SEAT_MAX; ++s) addChild(orderBalloones[size_t(s)] = OrderBalloonMC::create());
+    // The balloons are drawn at BALLOON_SCALE so that a guest's balloon in front of a table leaves the faces of
+    // the guests behind it free.
+    for (int s = 1; s <= SEAT_MAX; ++s) {
+        addChild(orderBalloones[size_t(s)] = OrderBalloonMC::create());
+        orderBalloones[size_t(s)]->scaleX = orderBalloones[size_t(s)]->scaleY = BALLOON_SCALE;
+    }
     for (int s = 1; s <= SEAT_MAX; ++s) addChild(leavingMessages[size_t(s)] = LeavingMessageMC::create());
     addChild(scenarioBalloonMC = ScenarioBalloonMC::create());
+    scenarioBalloonMC->scaleX = scenarioBalloonMC->scaleY = BALLOON_SCALE;
 
     // 6. Doors.
     doorOpened = getChildByName("mc_doorOpened");

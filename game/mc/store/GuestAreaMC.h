@@ -29,6 +29,7 @@ class GuestAreaMC : public rt::MovieClip {
     static constexpr int GUEST_WALK_MAX = 15;
     static constexpr int RADIO_BUBBLE_MAX = 2;
     static constexpr int BALLOON_ZURE_LENGTH = 32;
+    static constexpr double BALLOON_SCALE = 0.8;
     static constexpr int SEAT_MAX = 10;
     static constexpr int MOVE_POINT_MAX = 20;
     // Binds every class the floor's symbols use (the figures, dish pictures, gauge and kitchen clips).
