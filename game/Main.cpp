@@ -14,6 +14,7 @@
 #include "rt/library.h"
 #include "rt/platform.h"
 #include "rt/stage.h"
+#include "pop/PictureBookPop.h"
 #include "scene/RadioScene.h"
 #include "scene/StoreScene.h"
 #include "scene/TitleScene.h"
@@ -122,6 +123,7 @@ void Main::startUp() {
 
     // 12. The scenes.
     registerScreenPopClasses();
+    registerPictureBookClasses();
     sceneController->registScence(TitleScene::sceneClass());
     sceneController->registScence(StoreScene::sceneClass());
     sceneController->registScence(RadioScene::sceneClass());
