@@ -61,7 +61,7 @@ def book():
          ] + [circle(12 + 0 * i, 70 + i * 84, 4, CREAM, None) for i in range(11)] + [
         # the title ribbon
         path("M150 34 L470 34 L494 66 L470 98 L150 98 L126 66 Z", BRICK, CREAM, 4),
-        path("M160 46 L460 46", "none", "#ffffff", 2, 'opacity="0.35"'),
+        path("M150 40 L470 40", "none", "#ffffff", 2, 'opacity="0.35"'),
         # corner guards
         path("M2 70 Q2 2 70 2 L96 2 L2 96 Z", SUN, OUT, 2),
         path(f"M{w-6} 70 Q{w-6} 2 {w-74} 2 L{w-100} 2 L{w-6} 96 Z", SUN, OUT, 2),
@@ -259,6 +259,8 @@ def library():
         text("", -18, -17, 36, 34, "!", 26, "#fff6e8")]}
     S["PictureBookNewBadge"] = {"children": [
         shape(rr(-30, -14, 60, 28, 14, BRICK, CREAM, 3)), text("", -30, -13, 60, 26, "NEW", 18, "#fff6e8")]}
+    S["PictureBookUnreadBadge"] = {"children": [
+        shape(rr(-34, -15, 68, 30, 15, SUN, CREAM, 3)), text("", -34, -14, 68, 28, "未読", 19, "#fff6e8")]}
     S["PictureBookDetailButton"] = pill("くわしく", 132, 56, SEA, 24)
     S["PictureBookLookButton"] = pill("見る", 104, 56, BRICK, 26)
     S["PictureBookViewButton"] = pill("動画を見て読む", 300, 74, BRICK, 30)
@@ -290,13 +292,13 @@ def library():
         sym("mc_no", "PictureBookNo", -226, 0),
         sym("mc_cook", "PictureBookEmpty", -130, 0),
         sym("mc_notOpenMenu", "PictureBookDishLock", -130, 0),
-        sym("mc_name", "PictureBookMenuName", 40, 0),
+        sym("mc_name", "PictureBookMenuName", 24, 0),
         sym("button_detail", "PictureBookDetailButton", 200, 0),
         sym("mc_notOpenDetail", "PictureBookDetailLock", 200, 0)]}
     S["PictureBookNo"] = {"children": [
         shape([["lineStyle", 2, OUT], ["beginFill", SUN], ["drawCircle", 0, 0, 26], ["endFill"]]),
         text("txt_no", -26, -17, 52, 34, "00", 24, "#fff6e8")]}
-    S["PictureBookMenuName"] = {"children": [text("txt_name", -110, -20, 220, 40, "", 28, TEXT, "center",
+    S["PictureBookMenuName"] = {"children": [text("txt_name", -100, -20, 200, 40, "", 28, TEXT, "center",
                                                   multiline=True, wordWrap=True)]}
     S["PictureBookDishLock"] = {"children": [bmp("", "PB_DISH_LOCK", -45, -39)]}
     S["PictureBookDetailLock"] = {"children": [
@@ -315,14 +317,16 @@ def library():
                                                     multiline=True, wordWrap=True)]}
 
     # Story rows and headers.
+    # A year label that starts at the rows' left edge (the person detail places it at x 49).
     S["ListStorySeparationMC"] = {"class": "ListStorySeparationMC", "children": [
-        shape(rr(-270, -24, 540, 48, 24, WOOD, OUT, 2)),
-        text("txt_year", -270, -19, 540, 40, "", 30, CREAM)]}
+        shape(rr(-280, -24, 220, 48, 24, WOOD, OUT, 2)),
+        shape([["lineStyle", 2, "#e6d6bc"], ["moveTo", -50, 0], ["lineTo", 180, 0]]),
+        text("txt_year", -280, -19, 220, 40, "", 30, CREAM)]}
     S["ListStoryPosAdjustmentMC"] = {"children": [
         shape([["lineStyle"], ["beginFill", "#ffffff", 0], ["drawRect", -270, -30, 540, 60], ["endFill"]])]}
     veil = lambda w, h: shape(rr(-w / 2, -h / 2, w - 6, h - 8, 18, "#f3ebe0", None, 0, 0.72))
-    S["PictureBookNotReached"] = {"children": [veil(540, 96), sym("", "PictureBookNewBadge", -210, -26)]}
-    S["PictureBookPersonNotReached"] = {"children": [veil(470, 76), sym("", "PictureBookNewBadge", -190, -18)]}
+    S["PictureBookNotReached"] = {"children": [veil(540, 96), sym("", "PictureBookUnreadBadge", 90, -26)]}
+    S["PictureBookPersonNotReached"] = {"children": [veil(470, 76), sym("", "PictureBookUnreadBadge", 130, -18)]}
     for cls, art, sub in (("ListStoryMainMC", "PB_ROW_STORY", False), ("ListStorySubMC", "PB_ROW_STORY_SUB", True)):
         S[cls] = {"class": cls, "children": [
             bmp("", art, -270, -48),
@@ -336,7 +340,8 @@ def library():
             bmp("", art, -235, -38),
             text("", -212, -14, 70, 30, "サブ" if sub else "本編", 20, SEA if sub else BRICK, "left"),
             text("txt_title", -140, -18, 320, 36, "", 26, TEXT, "left"),
-            text("", 180, -18, 40, 36, "▶", 24, BRICK),
+            shape([["lineStyle"], ["beginFill", BRICK], ["moveTo", 190, -12], ["lineTo", 208, 0], ["lineTo", 190, 12],
+                   ["lineTo", 190, -12], ["endFill"]]),
             sym("mc_notReached", "PictureBookPersonNotReached", 0, 0)]}
 
     # Menu detail.

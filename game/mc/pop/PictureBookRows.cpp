@@ -60,6 +60,9 @@ void dropHolderChildren(rt::DisplayObjectContainer& holder) {
 
 namespace pbook {
 
+// The list and detail scales (0.15 and 0.85) are for dish pictures two and a half times the size of ours.
+constexpr double DISH_ART_SCALE = 2.5;
+
 Tables* tables() {
     auto m = Main::getInstance();
     return m ? m->dataTable.get() : nullptr;
@@ -87,7 +90,7 @@ void showDish(const std::shared_ptr<rt::DisplayObjectContainer>& holder, int men
     dropHolderChildren(*holder);
     auto m = Main::getInstance();
     if (!m || !m->bitmapDataMaster) return;
-    auto data = m->bitmapDataMaster->getGameBmp("BMP_COOK_" + std::to_string(menuNo), scale);
+    auto data = m->bitmapDataMaster->getGameBmp("BMP_COOK_" + std::to_string(menuNo), scale * DISH_ART_SCALE);
     if (!data) return;
     auto bmp = std::make_shared<rt::Bitmap>(data, true);
     bmp->x = -bmp->width() / 2;
