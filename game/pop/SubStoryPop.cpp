@@ -33,8 +33,7 @@ void SubStoryPop::construct() {
         if (!f) continue;
         f->embedFonts = true;
         f->multiline = true;
-        f->wordWrap = false;
-        f->setAutoSize(rt::AutoSize::Center);
+        f->wordWrap = false;  // a fixed box with centred text: the text stands around the box's centre
         f->mouseEnabled = false;
     }
 }
