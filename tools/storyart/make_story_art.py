@@ -202,7 +202,6 @@ def counter(decade):
 for d in ["1980", "1990", "2000", "2010"]:
     counter(d)
 
-symbols["StoryPlate"] = {"children": [shape(ellipse(-40, -8, 80, 16, "#ffffff", 1, (2, INK)))]}
 symbols["StoryCoverBlack"] = {"children": [shape(rect(-320, -200, 640, 400, "#1a120c"))]}
 symbols["StoryCoverWhite"] = {"children": [shape(rect(-320, -200, 640, 400, "#fffaf0"))]}
 symbols["StorySpotlight"] = {"children": [shape(

@@ -123,7 +123,7 @@ std::shared_ptr<const rt::SymbolDef> compose(const std::string& name) {
     def->children.push_back(symbolChild("", "StoryCounter_" + decade(year), 0, 0));
     if (desc)
         for (int n : desc->plates)
-            def->children.push_back(symbolChild("mc_cook_" + std::to_string(n), "StoryPlate", slotX(n), PLATE_Y));
+            def->children.push_back(symbolChild("mc_cook_" + std::to_string(n), "CookingMC", slotX(n), PLATE_Y));
     if (desc && desc->blackFadeHook) {
         def->children.push_back(symbolChild("mc_spotlight", "StorySpotlight", slotX(1), 0, 1, false));
         def->children.push_back(symbolChild("mc_fadeBlack", "StoryCoverBlack", 0, 0, 1, false));

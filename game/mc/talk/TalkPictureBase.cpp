@@ -5,7 +5,7 @@
 #include "Main.h"
 #include "lib/McInBmpDisposer.h"
 #include "lib/Tutility.h"
-#include "mc/talk/StoryPlate.h"
+#include "mc/common/CookingMC.h"
 #include "mc/talk/StorySound.h"
 
 namespace game {
@@ -75,7 +75,8 @@ void TalkPictureBase::changeKeyPersonDisp(int n) {
 
 void TalkPictureBase::setCookNo(int personNo, int cookNo) {
     if (cookNo == 0 || !tablesMade || personNo < 1 || personNo > KEY_PERSON_MAX || !cooks[personNo]) return;
-    StoryPlate::showDish(cooks[personNo], cookNo, COOK_SCALE);
+    if (auto plate = std::dynamic_pointer_cast<CookingMC>(cooks[personNo]))
+        plate->changeCookEdgeBmpButtom(cookNo, COOK_SCALE);
     cookNos[personNo] = cookNo;
     cooks[personNo]->visible = true;
 }
@@ -274,8 +275,12 @@ bool TalkPictureBase::isCharaHideAnim() const {
 
 void TalkPictureBase::remove() {
     if (tablesMade) {
-        for (auto& c : cooks)
-            if (c) McInBmpDisposer().deleteDisplayObject(c);
+        for (auto& c : cooks) {
+            if (auto plate = std::dynamic_pointer_cast<CookingMC>(c))
+                plate->remove();
+            else if (c)
+                McInBmpDisposer().deleteDisplayObject(c);
+        }
     }
     keyPersons.clear();
     cooks.clear();

@@ -5,6 +5,7 @@
 
 #include "Main.h"
 #include "Tables.h"
+#include "mc/common/CookingMC.h"
 #include "mc/talk/StorySound.h"
 #include "mc/talk/TalkPictureArt.h"
 #include "rt/library.h"
@@ -181,6 +182,7 @@ void registerAll() {
         lib.registerClass(className(d.tag), f);
     }
     lib.registerClass<TalkPictureBase>(FALLBACK);
+    CookingMC::registerClass();
     // The art resolver answers the fallback's name; a library without it (a new or cleared one) gets it.
     if (!lib.findSymbol(FALLBACK)) TalkPictureArt::addResolver();
 }
