@@ -206,3 +206,63 @@ with open(OUT, "w", encoding="utf-8") as f:
     json.dump({"symbols": symbols}, f, ensure_ascii=False, indent=1)
     f.write("\n")
 print("wrote", os.path.normpath(OUT))
+
+
+# ---------------------------------------------------------------- the café scene's own layout
+scene = {}
+SCENE_OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "library", "store_scene.json")
+
+
+def round_button(fill, icon, label):
+    """A round HUD button centred on its origin, with a label under the icon."""
+    return {"children": [
+        shape([["beginFill", "#000000", 0.18], ["drawCircle", 2, 4, 40], ["endFill"],
+               ["lineStyle", 3, LINE], ["beginFill", fill], ["drawCircle", 0, 0, 40], ["endFill"],
+               ["lineStyle"], ["beginFill", "#ffffff", 0.25], ["drawEllipse", -24, -34, 40, 18], ["endFill"]]),
+        shape(icon),
+        text("txt_label", -44, 16, 88, 24, 16, "#fff8ec", label),
+    ]}
+
+
+menu_icon = [["lineStyle"], ["beginFill", "#fff8ec"], ["drawRoundRect", -18, -24, 36, 6, 3],
+             ["drawRoundRect", -18, -14, 36, 6, 3], ["drawRoundRect", -18, -4, 36, 6, 3], ["endFill"]]
+book_icon = [["lineStyle", 2, LINE], ["beginFill", "#fff8ec"], ["moveTo", 0, -22], ["curveTo", -10, -28, -22, -26],
+             ["lineTo", -22, 4], ["curveTo", -10, 2, 0, 8], ["curveTo", 10, 2, 22, 4], ["lineTo", 22, -26],
+             ["curveTo", 10, -28, 0, -22], ["endFill"], ["moveTo", 0, -22], ["lineTo", 0, 8]]
+scene["StoreMenuButton"] = round_button(RED, menu_icon, "メニュー")
+book = round_button(SEA, book_icon, "ずかん")
+book["children"].append({"name": "mc_inp", "kind": "symbol", "symbol": "StoreBadge", "x": 28, "y": -30})
+scene["StorePictureBookButton"] = book
+scene["StoreBadge"] = {"children": [
+    shape([["lineStyle", 2, "#ffffff"], ["beginFill", "#e53b2f"], ["drawCircle", 0, 0, 13], ["endFill"]]),
+    text("txt_mark", -12, -13, 24, 26, 18, "#ffffff", "!")]}
+scene["StoreVisitSoonButton"] = {"children": [
+    shape([["beginFill", "#000000", 0.18], ["drawRoundRect", -98, -28, 200, 60, 30], ["endFill"],
+           ["lineStyle", 3, LINE], ["beginFill", ORANGE], ["drawRoundRect", -100, -32, 200, 60, 30], ["endFill"],
+           ["lineStyle", 2, LINE], ["beginFill", "#fff8ec"], ["drawRoundRect", -84, -18, 34, 26, 6], ["endFill"],
+           ["beginFill", LINE], ["moveTo", -72, -12], ["lineTo", -60, -5], ["lineTo", -72, 2], ["endFill"]]),
+    text("txt_label", -46, -22, 140, 32, 22, "#5a3418", "すぐ来店"),
+]}
+scene["StoreDevButton"] = {"children": [
+    shape([["lineStyle", 2, LINE], ["beginFill", "#dddddd"], ["drawRoundRect", -30, -20, 60, 40, 10], ["endFill"]])]}
+scene["FadeMC"] = {"base": "Sprite", "children": [
+    shape([["beginFill", "#000000"], ["drawRect", -400, -200, 1440, 1520], ["endFill"]])]}
+scene["StoreScene"] = {"class": "StoreScene", "children": [
+    shape([["beginFill", "#f3e3c7"], ["drawRect", -400, -200, 1440, 1520], ["endFill"]], "bg_wall"),
+    {"name": "mc_guestArea", "kind": "symbol", "symbol": "GuestAreaMC"},
+    {"name": "mc_kitchenBar", "kind": "symbol", "symbol": "KitchenBarMC", "y": 950},
+    {"name": "mc_title", "kind": "symbol", "symbol": "TitleMC", "x": 14, "y": 24},
+    {"name": "mc_numberPeople", "kind": "symbol", "symbol": "NumberPeopleMC", "x": 296, "y": 24},
+    {"name": "button_pictureBook", "kind": "symbol", "symbol": "StorePictureBookButton", "x": 500, "y": 66},
+    {"name": "button_menu", "kind": "symbol", "symbol": "StoreMenuButton", "x": 590, "y": 66},
+    {"name": "button_storySkip", "kind": "symbol", "symbol": "StoreVisitSoonButton", "x": 530, "y": 910},
+    {"name": "button_testTime", "kind": "symbol", "symbol": "StoreDevButton", "x": 40, "y": 150},
+    {"name": "button_testQuick", "kind": "symbol", "symbol": "StoreDevButton", "x": 110, "y": 150},
+    {"name": "mc_swipeMenu", "kind": "symbol", "symbol": "SwipeMenuMC"},
+    {"name": "pop_conversation", "kind": "symbol", "symbol": "ConversationPop"},
+]}
+
+with open(SCENE_OUT, "w", encoding="utf-8") as f:
+    json.dump({"symbols": scene}, f, ensure_ascii=False, indent=1)
+    f.write("\n")
+print("wrote", os.path.normpath(SCENE_OUT))
