@@ -89,8 +89,9 @@ TEST(FrameHeadless, TitleStartCafeBackTitle) {
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(hooks[i].rfind(expected[i], 0), 0u) << hooks[i];
     EXPECT_TRUE(linesWith(r.output, "★ERROR").empty()) << r.output;
 
-    // What the screen shows: the start button of the title, the cover, the sea in the café's window, the title again.
-    constexpr uint32_t BUTTON = 0xC9553F, COVER = 0x3B2A20, SEA = 0x6FA8C0;
+    // What the screen shows: the start button of the title, the cover, the first play's prologue over the café
+    // (its evening sky), the title again.
+    constexpr uint32_t BUTTON = 0xC9553F, COVER = 0x3B2A20, PROLOGUE_SKY = 0xF2A65A;
     struct Look {
         const char* file;
         int x, y;
@@ -98,7 +99,7 @@ TEST(FrameHeadless, TitleStartCafeBackTitle) {
     };
     for (const Look& l :
          {Look{"title.png", 190, 1010, BUTTON}, Look{"cover.png", 320, 200, COVER}, Look{"cover.png", 20, 1100, COVER},
-          Look{"cafe.png", 190, 282, SEA}, Look{"title2.png", 190, 1010, BUTTON}}) {
+          Look{"cafe.png", 150, 340, PROLOGUE_SKY}, Look{"title2.png", 190, 1010, BUTTON}}) {
         SCOPED_TRACE(l.file);
         auto png = rt::BitmapData::loadPNG(shot(l.file));
         ASSERT_NE(png, nullptr);
