@@ -1,5 +1,13 @@
 #include "scene/StorePopLinks.h"
 
+#include "pop/LineAtPop.h"
+#include "pop/MenuPop.h"
+#include "pop/NewMenuPop.h"
+#include "pop/NewYearDirectionPop.h"
+#include "pop/OpPop.h"
+#include "pop/ReviewPop.h"
+#include "pop/SharePop.h"
+#include "pop/VisitSoonRewardPop.h"
 #include "rt/library.h"
 #include "scene/StoreScene.h"
 
@@ -7,33 +15,85 @@ namespace game {
 
 namespace {
 
-// The popup placed in the scene's layout under the name, else one made from its library symbol and added
-// on top; none when the library has no such popup.
+// The popup placed in the scene's layout under the name, else a new one added on top of the scene.
 template <typename T>
-std::shared_ptr<T> findOrMake(StoreScene& scene, const char* name, const char* symbol) {
+std::shared_ptr<T> findOrMake(StoreScene& scene, const char* name) {
     if (auto child = scene.getChild<T>(name)) return child;
-    auto& lib = rt::Library::instance();
-    if (!lib.has(symbol)) return nullptr;
-    auto made = lib.createAs<T>(symbol);
+    auto made = T::create();
     if (!made) return nullptr;
     made->name = name;
     scene.addChild(made);
     return made;
 }
 
+// A notice field read and set back to 0.
+template <typename T>
+TakeNotice notice(const std::shared_ptr<T>& pop, int T::*field) {
+    std::weak_ptr<T> weak = pop;
+    return [weak, field] {
+        auto p = weak.lock();
+        if (!p || ((*p).*field) <= 0) return false;
+        (*p).*field = 0;
+        return true;
+    };
+}
+
+template <typename T>
+void bindPop(PopLink& link, const std::shared_ptr<T>& pop) {
+    link.pop = pop;
+    std::weak_ptr<T> weak = pop;
+    link.open = [weak] {
+        if (auto p = weak.lock()) p->popOpen();
+    };
+}
+
 }  // namespace
 
 void bindStorePopups(StoreScene& scene, StorePopLinks& links) {
-    // Each popup of play is bound here by its class once it exists; until then its link stays empty.
-    (void)scene;
-    (void)links;
-    (void)&findOrMake<BasePop>;
+    if (auto banner = findOrMake<NewYearDirectionPop>(scene, "mc_newYearDirection")) {
+        std::weak_ptr<NewYearDirectionPop> weak = banner;
+        auto call = [weak](void (NewYearDirectionPop::*fn)()) {
+            return [weak, fn] {
+                if (auto b = weak.lock()) ((*b).*fn)();
+            };
+        };
+        links.newYear.clip = banner;
+        links.newYear.play_loop = call(&NewYearDirectionPop::play_loop);
+        links.newYear.openMoveSet = call(&NewYearDirectionPop::openMoveSet);
+        links.newYear.animStart = call(&NewYearDirectionPop::animStart);
+        links.newYear.remove = call(&NewYearDirectionPop::remove);
+        links.newYear.isAnim = [weak] {
+            auto b = weak.lock();
+            return b && b->isAnim();
+        };
+        links.newYear.takeClose = notice(banner, &NewYearDirectionPop::parentNotifyClose);
+        links.newYear.takeAnimEnd = notice(banner, &NewYearDirectionPop::parentAnimEnd);
+    }
+    if (auto p = findOrMake<NewMenuPop>(scene, "pop_newMenu")) bindPop(links.newMenu, p);
+    if (auto p = findOrMake<ReviewPop>(scene, "pop_review")) bindPop(links.review, p);
+    if (auto p = findOrMake<LineAtPop>(scene, "pop_lineAt")) bindPop(links.lineAt, p);
+    if (auto p = findOrMake<SharePop>(scene, "pop_share")) bindPop(links.share, p);
+    if (auto p = findOrMake<MenuPop>(scene, "pop_menu")) {
+        bindPop(links.menu, p);
+        links.menu.takeLineAtOpen = notice(p, &MenuPop::notifyParentLineAtOpen);
+        links.menu.takeShareOpen = notice(p, &MenuPop::notifyParentShareOpen);
+    }
+    if (auto p = findOrMake<VisitSoonRewardPop>(scene, "pop_visitSoonReward")) {
+        bindPop(links.visitSoon, p);
+        links.visitSoon.takeVisitSoon = notice(p, &VisitSoonRewardPop::notifyParentVisitSoon);
+    }
+    // The picture book and the developer time popup are bound here once they exist.
 }
 
 bool makePrologue(StoreScene& scene, OpPopLink& link) {
-    (void)scene;
-    (void)link;
-    return false;
+    OpPop::registerClass();
+    auto op = rt::Library::instance().createAs<OpPop>(OpPop::SYMBOL);
+    if (!op) return false;
+    op->name = "pop_op";
+    scene.addChild(op);
+    bindPop(link, op);
+    link.takeOp1End = notice(op, &OpPop::notifyParentOp1End);
+    return true;
 }
 
 }  // namespace game

@@ -105,10 +105,11 @@ void StoreScene::takeLayout() {
 void StoreScene::makePopups() {
     conversationPop = getChild<StoryPop>("pop_conversation");
     if (!conversationPop) {
-        conversationPop = std::make_shared<StoryPop>();
-        conversationPop->name = "pop_conversation";
-        conversationPop->construct();
-        addChild(conversationPop);
+        conversationPop = rt::Library::instance().createAs<StoryPop>(StoryPop::SYMBOL);
+        if (conversationPop) {
+            conversationPop->name = "pop_conversation";
+            addChild(conversationPop);
+        }
     }
     bindStorePopups(*this, pops);
     Tutility::toEnabled(pops.testTime.pop, false);

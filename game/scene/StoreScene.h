@@ -9,6 +9,7 @@
 
 #include "rt/display.h"
 #include "rt/geom.h"
+#include "pop/StoryPop.h"
 #include "scene/StorePopLinks.h"
 #include "system/BaseScene.h"
 
@@ -18,7 +19,6 @@ class StoreFloorLink;
 class TitleMC;
 class NumberPeopleMC;
 class TutorialWindowBaseMC;
-class InterimConversationPop;
 
 class StoreScene : public BaseScene {
   public:
@@ -68,7 +68,7 @@ class StoreScene : public BaseScene {
     const std::shared_ptr<rt::Sprite>& fadeCover() const { return fadeMC; }
     const std::shared_ptr<TutorialWindowBaseMC>& tutorialWindow() const { return tutorialWindowMC; }
     const std::shared_ptr<TutorialWindowBaseMC>& tutorialSubWindow() const { return tutorialWindowSubMC; }
-    std::shared_ptr<InterimConversationPop> storyPop() const { return conversationPop; }
+    std::shared_ptr<StoryPop> storyPop() const { return conversationPop; }
     StorePopLinks& popLinks() { return pops; }
     StoreFloorLink* floor() const { return floorLink.get(); }
 
@@ -128,7 +128,7 @@ class StoreScene : public BaseScene {
     std::shared_ptr<NumberPeopleMC> numberPeopleMC;
     rt::DisplayObjectPtr button_menu, button_pictureBook, button_storySkip, button_testTime, button_testQuick;
     rt::DisplayObjectPtr mc_inp;
-    std::shared_ptr<InterimConversationPop> conversationPop;
+    std::shared_ptr<StoryPop> conversationPop;
     StorePopLinks pops;
     std::shared_ptr<rt::Sprite> fadeMC;
     std::shared_ptr<TutorialWindowBaseMC> tutorialWindowMC, tutorialWindowSubMC;

@@ -1,6 +1,7 @@
 // The café scene: the popup loop's order and freeze, the opening of the first play, the tutorial hints and
 // the interstitial rule after a chapter.
 #include "base/BasePop.h"
+#include "base/BaseWindow.h"
 #include "cafe_fixture.h"
 #include "lib/Loading.h"
 #include "lib/Pro.h"
@@ -46,8 +47,28 @@ class Scene : public CafeTest {
         EXPECT_TRUE(s);
         return s;
     }
+    // Taps through the text of the prologue or the story on show.
+    static void tapText(StoreScene& s) {
+        for (rt::DisplayObjectPtr pop :
+             {rt::DisplayObjectPtr(s.popLinks().op.pop), rt::DisplayObjectPtr(s.storyPop())}) {
+            auto box = std::dynamic_pointer_cast<game::BasePop>(pop);
+            if (!box || box->stat() == 0) continue;
+            if (auto w = box->getChild<game::BaseWindow>("mc_textWindow")) w->tap();
+        }
+    }
+    // Taps through the story on show until it has closed.
+    static void finishStory(StoreScene& s) {
+        for (int i = 0; i < 6000 && s.storyPop()->stat() > 0; ++i) {
+            if (i % 4 == 0) tapText(s);
+            ticks(1);
+        }
+        ASSERT_EQ(s.storyPop()->stat(), 0);
+    }
     void openCafe(StoreScene& s) {
-        for (int i = 0; i < 600 && s.sceneStat() != StoreScene::STAT_STORE_OPEN; ++i) ticks(1);
+        for (int i = 0; i < 6000 && s.sceneStat() != StoreScene::STAT_STORE_OPEN; ++i) {
+            if (i % 4 == 0) tapText(s);
+            ticks(1);
+        }
         ASSERT_EQ(s.sceneStat(), StoreScene::STAT_STORE_OPEN);
         for (int i = 0; i < 100 && m->sceneController->loading->isShown(); ++i) ticks(1);
     }
@@ -58,7 +79,14 @@ TEST_F(Scene, FirstPlayFadesToTheOpeningChapterThenOpensTheCafe) {
     auto s = enter();
     ASSERT_TRUE(s);
     EXPECT_EQ(m->pro->tutorialFlg, 1);
-    // Without a prologue to play the fade starts at once; the opening chapter opens when the cover is black.
+    EXPECT_EQ(s->sceneStat(), StoreScene::STAT_OP_1);
+    ASSERT_TRUE(s->popLinks().op.shown()) << "the prologue plays";
+    for (int i = 0; i < 6000 && s->sceneStat() == StoreScene::STAT_OP_1; ++i) {
+        if (i % 4 == 0) tapText(*s);
+        ticks(1);
+    }
+    // The prologue's end starts the fade; the opening chapter opens when the cover is black.
+    ASSERT_EQ(s->sceneStat(), StoreScene::STAT_FADE_IN);
     for (int i = 0; i < 200 && s->sceneStat() == StoreScene::STAT_FADE_IN; ++i) {
         EXPECT_EQ(s->storyPop()->stat(), 0) << "not before the cover is black";
         ticks(1);
@@ -141,7 +169,7 @@ TEST_F(Scene, PopupsAreSteppedInOrderAndTheFirstShownFreezesTheCafe) {
         bannerAnim = false;
         for (auto& [n, p] : pop)
             if (p->stat()) p->hide();
-        for (int i = 0; i < 200 && s->storyPop()->stat(); ++i) ticks(1);
+        finishStory(*s);
     }
     // The game menu's messenger popup is stepped before the menu and blocks it.
     pop["menu"]->show();
@@ -186,7 +214,7 @@ TEST_F(Scene, HudButtonsUnderAPopupAndNeverAPictureBookOverAStory) {
     ticks(1);
     EXPECT_EQ(menu->opens, 1);
     menu->hide();
-    for (int i = 0; i < 200 && s->storyPop()->stat(); ++i) ticks(1);
+    finishStory(*s);
     // Over another popup (not a story) the picture book opens.
     menu->show();
     game::StoreSceneProbe::setButton(*s, StoreScene::BUTTON_PICTURE_BOOK);
