@@ -51,6 +51,8 @@ void BaseWindow::setUp() {
     frameMC = getChildByName("mc_frame");
     if (auto frame = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(frameMC)) {
         rt::setMouseEnabledAll(*frame, false);
+        // The frame takes a tap as a whole (its texts and marker do not), so that a tap on it reaches the window.
+        frame->mouseEnabled = true;
         if (m && m->pro) frame->y += m->pro->dispCorrectionY();
         wordEndMC = std::dynamic_pointer_cast<rt::MovieClip>(frame->getChildByName("mc_wordEnd"));
         bodyTxt = std::dynamic_pointer_cast<rt::TextField>(frame->getChildByName("txt_body"));

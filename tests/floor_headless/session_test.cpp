@@ -1,5 +1,6 @@
-// Two and a half minutes of café at 24 frames per second, played by a script: the title's start button, then
-// over and over each of the first kitchen slots dragged to each counter seat and a tap on the master. The
+// Two and a half minutes of café at 24 frames per second, played by a script: the title's start button, taps
+// through the first play's prologue and opening chapter, then over and over each of the first kitchen slots
+// dragged to each counter seat, taps on the text window of a chapter on show and a tap on the master. The
 // first year's guests come, are served and leave, its key persons bring their chapters, and the save written
 // at the end holds the chapters reached and the guests seen.
 #include <gtest/gtest.h>
@@ -48,7 +49,9 @@ TEST(FloorSession, GuestsAreServedAndTheSaveShowsThePlay) {
     {
         std::ofstream s(dir / "script.txt");
         s << "30 down 320 950\n31 up 320 950\n";
-        for (int f = 300; f < frames - 80;) {
+        // The first play's prologue and opening chapter: taps on their text window.
+        for (int f = 60; f < 600; f += 4) s << f << " down 320 860\n" << f + 1 << " up 320 860\n";
+        for (int f = 600; f < frames - 80;) {
             for (int slot = 0; slot < 2; ++slot)
                 for (int seatX : {540, 380}) {
                     int sx = 58 + slot * 105;
@@ -56,9 +59,12 @@ TEST(FloorSession, GuestsAreServedAndTheSaveShowsThePlay) {
                       << f + 2 << " move " << (sx + seatX) / 2 << " 850\n"
                       << f + 4 << " move " << seatX << " 640\n"
                       << f + 6 << " up " << seatX << " 640\n";
+                    // A tap on the text window of a chapter that may be on show.
+                    s << f + 7 << " down 320 860\n" << f + 8 << " up 320 860\n";
                     f += 10;
                 }
             s << f << " down 450 400\n" << f + 1 << " up 450 400\n";
+            for (int k = 4; k < 40; k += 4) s << f + k << " down 320 860\n" << f + k + 1 << " up 320 860\n";
             f += 40;
         }
     }
@@ -76,11 +82,11 @@ TEST(FloorSession, GuestsAreServedAndTheSaveShowsThePlay) {
     ASSERT_EQ(pclose(p), 0) << output;
 
     auto v = storeValues(dir / "store" / "suzDB.db");
-    // Served: key persons got the dishes they came for, so chapters of 1982 were played (all three move the
-    // café on to 1983).
+    // Served: a key person got the dish he came for, so a chapter of 1982 was played through (the prologue
+    // and the opening chapter take the first minute; the café stands still while a chapter plays).
     const int chapters = std::stoi(v["yearLevel"]) > 0 ? 3 : std::stoi(v["yearlyProgress"]);
-    EXPECT_GE(chapters, 2);
-    EXPECT_GE(std::stoi(v["visitNum"]), 6);
+    EXPECT_GE(chapters, 1);
+    EXPECT_GE(std::stoi(v["visitNum"]), 3);
     for (const char* f : {"early.png", "late.png"}) {
         auto png = rt::BitmapData::loadPNG(shot(f));
         ASSERT_TRUE(png) << f;
