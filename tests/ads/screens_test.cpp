@@ -9,6 +9,7 @@
 #include "ads_fixture.h"
 #include "ane/MaxExtension.h"
 #include "ane/MaxStub.h"
+#include "pop/AdFailurePop.h"
 #include "pop/VisitSoonRewardPop.h"
 #include "rt/backend.h"
 #include "rt/bitmap.h"
@@ -125,4 +126,13 @@ TEST(AdScreens, OnWindowsTheDesktopSimulationDrawsItsViewsOnTheStage) {
     ASSERT_TRUE(g.ad->_start_interAdMC("Houchi"));
     g.ticks(2);
     s.shot("windows-static-interstitial-idle");
+    g.ad->_stop_interAdMC();
+
+    auto fail = game::AdFailurePop::create();
+    g.main->addChild(fail);
+    fail->popOpenFailure();
+    g.ticks(12);
+    EXPECT_EQ(fail->messageType(), game::AdFailurePop::TYPE_FAILURE);
+    s.shot("windows-failure-message");
+    fail->remove();
 }
