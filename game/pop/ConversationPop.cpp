@@ -58,6 +58,7 @@ rt::DisplayObjectPtr ConversationPop::button(int code) const {
 }
 
 void ConversationPop::construct() {
+    stop();  // opens and closes by its own states: a timeline that played would drop every press
     auto m = main.lock();
     const double dy = m && m->pro ? m->pro->dispCorrectionY() : 0;
     window = std::dynamic_pointer_cast<ScenarioTextWindow>(getChildByName("mc_textWindow"));

@@ -18,6 +18,7 @@ ListOfCharactersPop::ListOfCharactersPop() = default;
 ListOfCharactersPop::~ListOfCharactersPop() = default;
 
 void ListOfCharactersPop::construct() {
+    stop();  // opens and closes by its own states: a timeline that played would drop every press
     takeDialogAndBackground();
     auto dialog = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(dialogMC);
     if (!dialog) return;

@@ -17,6 +17,7 @@ LogPop::LogPop() = default;
 LogPop::~LogPop() = default;
 
 void LogPop::construct() {
+    stop();  // opens and closes by its own states: a timeline that played would drop every press
     takeDialogAndBackground();
     auto dialog = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(dialogMC);
     if (dialog) {

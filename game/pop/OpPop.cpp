@@ -11,6 +11,7 @@ void OpPop::registerClass() {
 }
 
 void OpPop::construct() {
+    stop();  // opens and closes by its own states: a timeline that played would drop every press
     haikeiMC = getChildByName("mc_haikeiMC");
     window = std::dynamic_pointer_cast<OpTextWindow>(getChildByName("mc_textWindow"));
     if (window) window->closeWindow();

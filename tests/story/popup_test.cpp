@@ -281,7 +281,10 @@ TEST_F(PopupTest, TheBacklogListsEveryRowAlsoInSkipMode) {
     shot("popup_backlog");
     log->popOpen();  // again without new rows: unchanged
     EXPECT_EQ(log->logField()->text(), first);
-    log->frameEnd();
+    rt::Event release;
+    log->onClose(release);  // what the close button's release does
+    step();
+    EXPECT_FALSE(log->isOpen());
     pop->press(ConversationPop::BUTTON_SKIP);
     step();
     EXPECT_TRUE(pop->textWindow()->isSkip());
@@ -311,7 +314,10 @@ TEST_F(PopupTest, TheListOfCharactersReusesItsCards) {
         return pop->listOfCharactersPop();
     };
     auto finish = [&] {
-        pop->listOfCharactersPop()->frameEnd();
+        rt::Event release;
+        pop->listOfCharactersPop()->onClose(release);
+        step();
+        EXPECT_FALSE(pop->listOfCharactersPop()->isOpen());
         readThrough();
         stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_END; });
     };
