@@ -124,7 +124,6 @@ void GaugeMC::construct() {
     mc_gaugeBar = getChildByName("mc_gaugeBar");
     mc_mask = getChildByName("mc_mask");
     if (mc_mask) {
-        fullWidth = mc_mask->width();
         maskScaleX = mc_mask->scaleX;
         if (mc_gaugeBar) mc_gaugeBar->setMask(mc_mask);
     }

@@ -74,7 +74,7 @@ class GaugeMC : public rt::MovieClip {
   private:
     std::shared_ptr<CookingMC> mc_cook;
     std::shared_ptr<rt::DisplayObject> mc_gaugeBar, mc_mask;
-    double fullWidth = 0, maskScaleX = 1;
+    double maskScaleX = 1;  // the mask as laid out is the full bar
     int refreshFlg = 1;
 };
 
