@@ -56,9 +56,8 @@ void Main::releaseInstance() {
 // Step 1: the fields in declaration order (the initialisers above), the settings, the lifecycle service and
 // the install reporter.
 Main::Main() {
-    auto& settings = rt::Settings::instance();
     domain = AppConfig::apiHost();
-    push_domain = settings.get(AppConfig::PUSH_HOST_SETTING);
+    push_domain = AppConfig::pushHost();
     push_app_id = "kb-" + appPrefix;
     titleSceneClass = TitleScene::sceneClass();
     mainShori = std::make_shared<MainShori>();

@@ -1,6 +1,10 @@
 #include "system/AdManager.h"
 
 #include "Main.h"
+#include "Appjisha.h"
+#include "Zengamen.h"
+#include "common/AdAppJisha.h"
+#include "common/AdZengamen.h"
 #include "lib/BaseInterAdMC.h"
 #include "lib/OSInfo.h"
 #include "rt/bitmap.h"
@@ -359,6 +363,15 @@ void AdManager::tapVideoAdCallback() { logDebug("tapVideoAdCallback() @ 動画�
 void AdManager::useJishaZengamen(double alpha) {
     isUseJishaZengamen = true;
     jishaZengamenHaikeiAlpha = alpha;
+    if (!jishaZengamen) jishaZengamen = makeZengamen();
+    jishaZengamen->set_alpha(alpha);
+}
+
+std::shared_ptr<Zengamen> AdManager::makeZengamen() const {
+    auto m = Main::getInstance();
+    auto clip = Zengamen::create(m, m ? m->domain : std::string(), m ? m->appID : 192, MainShori::vNo, 1);
+    clip->set_alpha(jishaZengamenHaikeiAlpha);
+    return clip;
 }
 
 void AdManager::useJishaWall(std::shared_ptr<rt::BitmapData> haikei, std::shared_ptr<rt::BitmapData> closeBtn,
@@ -369,11 +382,62 @@ void AdManager::useJishaWall(std::shared_ptr<rt::BitmapData> haikei, std::shared
     jishaWallTitle = std::move(title);
 }
 
-bool AdManager::_is_disp_jishaZengamen() const { return false; }
-bool AdManager::_is_disp_jishaWall() const { return false; }
-void AdManager::_start_jishaZengamen() {}
-void AdManager::_stop_jishaZengamen() {}
-void AdManager::_start_jishaWall() {}
-void AdManager::_stop_jishaWall() {}
+bool AdManager::_is_disp_jishaZengamen() const {
+    return jishaZengamen && jishaZengamen->adZengamen && jishaZengamen->adZengamen->startFlg == 1;
+}
+bool AdManager::_is_disp_jishaWall() const {
+    return jishaWall && jishaWall->adZengamen && jishaWall->adZengamen->startFlg == 1;
+}
+
+// The house ads show on the phones and on Windows; another desktop system shows no ads of any kind.
+static bool houseAdsHere() { return OSInfo::isIos() || OSInfo::isAndroid() || OSInfo::isWindows(); }
+
+void AdManager::_start_jishaZengamen() {
+    if (!isUseJishaZengamen) return;
+    if (!houseAdsHere()) {
+        ++zengamenCnt;
+        return;
+    }
+    if (!jishaZengamen) jishaZengamen = makeZengamen();
+    _stop_interAdMC();
+    _stop_jishaWall();
+    hideAllAds();
+    ++zengamenCnt;
+    jishaZengamen->_start();
+}
+
+void AdManager::_stop_jishaZengamen() {
+    if (!jishaZengamen) return;
+    // Dropped at the end, so that a hook run by the stop sees the facade as it was.
+    auto clip = jishaZengamen;
+    if (clip->adZengamen && clip->adZengamen->startFlg == 1) clip->call_zengamen_stop(0);
+    if (clip->parentRaw()) clip->parentRaw()->removeChild(clip);
+    // The dropped clip's web view is released with it.
+    clip->_remove();
+    if (clip->adZengamen) clip->adZengamen->_deleteWebView();
+    if (jishaZengamen == clip) jishaZengamen.reset();
+}
+
+void AdManager::_start_jishaWall() {
+    if (!isUseJishaWall || !houseAdsHere()) return;
+    if (!jishaWall) {
+        auto m = Main::getInstance();
+        jishaWall = Appjisha::create(m, m ? m->domain : std::string(), m ? m->appID : 192, MainShori::vNo, 1,
+                                     jishaWallHaikei, jishaWallCloseButton, jishaWallTitle);
+    }
+    _stop_interAdMC();
+    _stop_jishaZengamen();
+    hideAllAds();
+    jishaWall->_start();
+}
+
+void AdManager::_stop_jishaWall() {
+    if (!jishaWall) return;
+    auto clip = jishaWall;
+    if (clip->adZengamen && clip->adZengamen->startFlg == 1) clip->call_stop(0);
+    clip->_remove();
+    if (clip->adZengamen) clip->adZengamen->_deleteWebView();
+    if (jishaWall == clip) jishaWall.reset();
+}
 
 }  // namespace game

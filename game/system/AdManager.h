@@ -44,6 +44,9 @@ class DisplayObject;
 
 namespace game {
 
+class Zengamen;
+class Appjisha;
+
 class ApiHelper;
 class InterAdMC;
 
@@ -145,6 +148,9 @@ class AdManager : public BaseClass, public AdDriverListener {
     virtual void _stop_jishaZengamen();
     virtual void _start_jishaWall();
     virtual void _stop_jishaWall();
+    // The house ad clips (null while none is made).
+    std::shared_ptr<Zengamen> getJishaZengamen() const { return jishaZengamen; }
+    std::shared_ptr<Appjisha> getJishaWall() const { return jishaWall; }
     // Starts of the house full-screen ad in this run (the title starts it while this is 0).
     int zengamenCnt = 0;
 
@@ -161,6 +167,7 @@ class AdManager : public BaseClass, public AdDriverListener {
     void onSinsaReply(const std::string& reply);
 
   protected:
+    std::shared_ptr<Zengamen> makeZengamen() const;
     struct Placement {
         rt::Point center;
         double width = 0;
@@ -200,6 +207,8 @@ class AdManager : public BaseClass, public AdDriverListener {
     double jishaZengamenHaikeiAlpha = 0.6;
     bool isUseJishaWall = false;
     std::shared_ptr<rt::BitmapData> jishaWallHaikei, jishaWallCloseButton, jishaWallTitle;
+    std::shared_ptr<Zengamen> jishaZengamen;
+    std::shared_ptr<Appjisha> jishaWall;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -15,6 +15,7 @@ std::string hostSetting(const char* key, const char* def) {
 }  // namespace
 
 std::string apiHost() { return hostSetting(API_HOST_SETTING, DEFAULT_API_HOST); }
+std::string pushHost() { return hostSetting(PUSH_HOST_SETTING, DEFAULT_PUSH_HOST); }
 std::string siteHost() { return hostSetting(SITE_HOST_SETTING, DEFAULT_SITE_HOST); }
 
 bool validHost(const std::string& url) {

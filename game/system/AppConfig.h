@@ -20,6 +20,7 @@ inline constexpr const char* DEFAULT_SITE_HOST = "https://www.example-cafe.jp";
 
 // The setting, or the default when unset or empty; a trailing "/" is dropped.
 std::string apiHost();
+std::string pushHost();
 std::string siteHost();
 
 // Whether a host setting is an http or https URL with a host and no white space.

@@ -9,6 +9,7 @@
 #include "rt/text.h"
 #include "scene/StoreScene.h"
 #include "scene/TitleScene.h"
+#include "system/AdManager.h"
 #include "system/MyClickManager.h"
 #include "system/SceneController.h"
 
@@ -51,6 +52,8 @@ class Screen : public MigrationTest {
         rt::sys::setStorageDir(folder(device));
         main = game::Main::launch(rt::Player::instance().stage());
         settleIn(game::TitleScene::sceneClass());
+        // The title's house full-screen ad comes over everything; the player closes it first.
+        main->adManager->_stop_jishaZengamen();
     }
     void settleIn(game::SceneClassRef cls) {
         ASSERT_TRUE(pump([&] {

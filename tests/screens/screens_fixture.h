@@ -131,6 +131,9 @@ struct Rig {
         for (int i = 0; i < 500 && main->sceneController->getStartClass() != game::TitleScene::sceneClass(); ++i)
             ticks(1);
         for (int i = 0; i < 200 && main->sceneController->loading->isShown(); ++i) ticks(1);
+        // The title's house full-screen ad is closed by the facade that started it, so that no late event
+        // of its page reaches the recording one.
+        main->adManager->_stop_jishaZengamen();
         main->adManager = ad;
     }
     std::shared_ptr<game::TitleScene> title() const {

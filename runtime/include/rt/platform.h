@@ -45,6 +45,11 @@ struct DeviceProfile {
     int dpi = 160;
     bool tablet = false;
     std::string descriptor;  // the application descriptor text (XML)
+    // Privacy (rt/privacy.h): the tracking status at start, the player's answer to the tracking question,
+    // the advertising identifier.
+    std::string trackingStatus = "notDetermined";
+    std::string trackingAnswer = "authorized";
+    std::string advertisingId;
     static DeviceProfile& current();
     // A descriptor naming the current AppIdentity, version 1.0.0, in the runtime's namespace (version 33.1).
     static std::string defaultDescriptor();

@@ -186,6 +186,14 @@ void DeviceProfile::load(const std::string& path) {
             d.tablet = v.get<bool>();
         } else if (k == "descriptor") {
             str(d.descriptor);
+        } else if (k == "trackingStatus" || k == "trackingAnswer") {
+            std::string t;
+            str(t);
+            if (t != "notDetermined" && t != "restricted" && t != "denied" && t != "authorized")
+                fail(k, "must be notDetermined, restricted, denied or authorized");
+            (k == "trackingStatus" ? d.trackingStatus : d.trackingAnswer) = t;
+        } else if (k == "advertisingId") {
+            str(d.advertisingId);
         } else if (k == "descriptorFile") {
             std::string f;
             str(f);

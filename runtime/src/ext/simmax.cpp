@@ -1,5 +1,6 @@
 // The simulated native side of the ad extension (rt/simmax.h).
 #include "rt/simmax.h"
+#include "rt/simtenjin.h"
 
 #include <cmath>
 #include <map>
@@ -523,12 +524,18 @@ bool servesHere() { return phoneProfile(); }
 
 }  // namespace simmax
 
+namespace simtenjin {
+std::shared_ptr<NativeExtension> makeNative();
+}
+
 namespace ext {
 bool hasBuiltInNative(const std::string& extensionId) {
-    return extensionId == simmax::EXTENSION_ID && simmax::servesHere();
+    return (extensionId == simmax::EXTENSION_ID && simmax::servesHere()) ||
+           (extensionId == simtenjin::EXTENSION_ID && simtenjin::servesHere());
 }
 std::shared_ptr<NativeExtension> builtInNative(const std::string& extensionId, const std::string&) {
     if (!hasBuiltInNative(extensionId)) return nullptr;
+    if (extensionId == simtenjin::EXTENSION_ID) return simtenjin::makeNative();
     return simmax::makeNative();
 }
 }  // namespace ext
