@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,9 @@ struct AdsGame {
     std::shared_ptr<RecAnalytics> analytics;
     std::string dir;
 
-    explicit AdsGame(const std::string& platform = "android", int fps = 30) {
+    // custom: a device profile of the test's own in place of the platform's.
+    explicit AdsGame(const std::string& platform = "android", int fps = 30,
+                     const std::optional<rt::DeviceProfile>& custom = std::nullopt) {
         game::Main::releaseInstance();
         rt::Player::instance().reset();
         rt::clock::setVirtual(true);
@@ -87,7 +90,7 @@ struct AdsGame {
         rt::Settings::instance().set("api.host", hostOverride().empty() ? "http://127.0.0.1:9" : hostOverride());
         auto& stage = rt::Player::instance().stage();
         stage.setFrameRate(fps);
-        rt::DeviceProfile::current() = profile(platform);
+        rt::DeviceProfile::current() = custom ? *custom : profile(platform);
         game::OSInfo::resetForTests();
         stage.fullScreenWidth = rt::DeviceProfile::current().screenWidth;
         stage.fullScreenHeight = rt::DeviceProfile::current().screenHeight;
