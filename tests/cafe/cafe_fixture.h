@@ -34,12 +34,24 @@ class CafeTest : public playtest::PlayTest {
             rt::Library::instance().loadFolder(std::string(CAFE_SOURCE_DIR) + "/assets/library");
             loaded = true;
         }
+        loadGeneratedArt();
         rt::log::setLevel(rt::LogLevel::Off);
         rt::sys::setInstallDir(CAFE_SOURCE_DIR);
         m = game::Main::launch(rt::Player::instance().stage());
         main = m;
         for (int i = 0; i < 400 && m->sceneController->getStartClass() != game::TitleScene::sceneClass(); ++i) ticks(1);
         ASSERT_EQ(m->sceneController->getStartClass(), game::TitleScene::sceneClass());
+    }
+    // The art the build generates (characters, dishes, the floor's pictures), once per program; a fixture
+    // built on this one may have loaded it already.
+    static void loadGeneratedArt() {
+        auto& lib = rt::Library::instance();
+        const std::string gen = std::string(CAFE_BINARY_DIR) + "/generated";
+        if (lib.has("CHAR_ANIM_2_1982_WALK") || !std::filesystem::is_directory(gen + "/library")) return;
+        const std::string saved = rt::sys::generatedDir();
+        rt::sys::setGeneratedDir(gen);
+        lib.loadFolder(gen + "/library");
+        rt::sys::setGeneratedDir(saved);
     }
     std::shared_ptr<game::Main> m;
 };

@@ -47,9 +47,8 @@ def pop_keys(frames):
 
 
 symbols = {}
-# The dish picture inside a balloon (the floor's CookingMC once it is in the library).
-DISH = "BalloonDishSpot"
-symbols[DISH] = {"base": "Sprite"}
+# The dish picture inside a balloon.
+DISH = "CookingMC"
 
 # ---- order balloon: a seated mob's order
 symbols["OrderBalloonAnim"] = {"base": "Sprite", "children": [
@@ -255,7 +254,8 @@ scene["StoreScene"] = {"class": "StoreScene", "children": [
     {"name": "mc_numberPeople", "kind": "symbol", "symbol": "NumberPeopleMC", "x": 296, "y": 24},
     {"name": "button_pictureBook", "kind": "symbol", "symbol": "StorePictureBookButton", "x": 500, "y": 66},
     {"name": "button_menu", "kind": "symbol", "symbol": "StoreMenuButton", "x": 590, "y": 66},
-    {"name": "button_storySkip", "kind": "symbol", "symbol": "StoreVisitSoonButton", "x": 530, "y": 910},
+    {"name": "button_storySkip", "kind": "symbol", "symbol": "StoreVisitSoonButton", "x": 548, "y": 918,
+     "scale": 0.8},
     {"name": "button_testTime", "kind": "symbol", "symbol": "StoreDevButton", "x": 40, "y": 150},
     {"name": "button_testQuick", "kind": "symbol", "symbol": "StoreDevButton", "x": 110, "y": 150},
     {"name": "mc_swipeMenu", "kind": "symbol", "symbol": "SwipeMenuMC"},
