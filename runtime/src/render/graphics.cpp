@@ -537,6 +537,9 @@ namespace {
 
 constexpr double kGrowthBeforeRedraw = 1.1;  // a moving shape is rasterised again past this share of its scale
 constexpr int kMovingRasterMax = 4096;       // larger moving rasters are not kept: the shape is drawn exactly
+constexpr int64_t kMovingRasterMaxPixels = int64_t(4) << 20;
+// A moving raster this large is let go once its shape stands still (smaller ones stay for the next motion).
+constexpr int64_t kMovingRasterKeptPixels = int64_t(256) << 10;
 
 // The exact raster of a translated-only shape: the cached raster of the same linear part at another phase or
 // position, placed at the nearest whole pixel, when it covers all of the shape that the target shows.
@@ -570,7 +573,9 @@ Graphics::Impl::Raster* movingRaster(const Graphics& g, const Rectangle& lb, dou
     }
     Matrix s = Matrix::scale(kx, ky);
     IRect full = coverRect(s.applyRect(lb));
-    if (full.empty() || full.width() + 2 > kMovingRasterMax || full.height() + 2 > kMovingRasterMax) return nullptr;
+    if (full.empty() || full.width() + 2 > kMovingRasterMax || full.height() + 2 > kMovingRasterMax ||
+        int64_t(full.width() + 2) * (full.height() + 2) > kMovingRasterMaxPixels)
+        return nullptr;
     s.tx = 1 - full.x0;
     s.ty = 1 - full.y0;
     mv.version = im.version;
@@ -632,6 +637,8 @@ void drawGraphics(RenderContext& rc, const Graphics& g) {
             return;
         }
     }
+    if (!moving && rc.list && im.moving.img && int64_t(im.moving.img->w) * im.moving.img->h > kMovingRasterKeptPixels)
+        im.moving = {};
     if (!hit) {
         hit = &im.cache[im.cacheNext];
         im.cacheNext = (im.cacheNext + 1) % 2;
