@@ -3,6 +3,8 @@
 #include "Main.h"
 #include "Tables.h"
 #include "lib/McInBmpDisposer.h"
+#include "mc/common/CookingMC.h"
+#include "mc/store/GuestWalkMC.h"
 #include "lib/Tutility.h"
 #include "mc/pop/PictureBookRows.h"
 #include "pop/PopParts.h"
@@ -31,7 +33,7 @@ void MenuDetailPop::construct() {
     addCloseButton(childOf(dialogMC, "button_close"), [self](rt::Event& e) {
         if (auto s = self.lock()) s->onClose(e);
     });
-    mc_cook = childOf<rt::DisplayObjectContainer>(dialogMC, "mc_cook");
+    mc_cook = childOf<CookingMC>(dialogMC, "mc_cook");
     Tutility::toEnabled(mc_cook, false);
     txt_no = textIn(childOf(dialogMC, "mc_no"), "txt_no");
     txt_name = textIn(dialogMC, "txt_name");
@@ -71,7 +73,7 @@ std::string MenuDetailPop::nameText() const { return txt_name ? txt_name->text()
 std::string MenuDetailPop::detailText() const { return txt_detail ? txt_detail->text() : ""; }
 
 void MenuDetailPop::remove() {
-    pbook::clearHolder(mc_cook);
+    if (mc_cook) mc_cook->remove();
     mc_cook.reset();
     txt_no.reset();
     txt_name.reset();
@@ -94,7 +96,7 @@ void PeasonDetailPop::construct() {
         if (auto s = self.lock()) s->onClose(e);
     });
     txt_no = textIn(childOf(dialogMC, "mc_no"), "txt_no");
-    mc_guest = childOf<rt::DisplayObjectContainer>(dialogMC, "mc_guest");
+    mc_guest = childOf<GuestWalkMC>(dialogMC, "mc_guest");
     Tutility::toEnabled(mc_guest, false);
     txt_name = textIn(dialogMC, "txt_name");
     txt_profile = textIn(dialogMC, "txt_profile");
@@ -123,7 +125,8 @@ void PeasonDetailPop::removeList() {
 
 void PeasonDetailPop::changePeasonDetail(int row) {
     if (row == shownRow_) {
-        pbook::setAnimating(mc_guest, true);
+        if (mc_guest) mc_guest->dispAnimStart();
+        figureAnimating_ = true;
         return;
     }
     shownRow_ = row;
@@ -133,6 +136,7 @@ void PeasonDetailPop::changePeasonDetail(int row) {
     if (txt_no) txt_no->setText(pbook::twoDigits(row));
     if (txt_name) txt_name->setText((t ? t->getPersonName(personNo) : "") + " " + std::to_string(year) + "年～");
     pbook::showWalker(mc_guest, personNo, year, true);
+    figureAnimating_ = true;
     if (txt_profile) txt_profile->setText(t ? t->getPersonProfile(personNo) : "");
 
     removeList();
@@ -217,7 +221,8 @@ void PeasonDetailPop::play_loop() {
     if (code == BUTTON_CLOSE) {
         closeCommon();
         _notifyParentAdActivate = 1;
-        pbook::setAnimating(mc_guest, false);
+        if (mc_guest) mc_guest->dispAnimStop();
+        figureAnimating_ = false;
     }
 }
 
@@ -226,20 +231,13 @@ void PeasonDetailPop::listReload() {
         if (stories[i]) stories[i]->checkReleased();
 }
 
-bool PeasonDetailPop::figureAnimating() const {
-    if (!mc_guest) return false;
-    for (const auto& c : mc_guest->children())
-        if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(c); clip && clip->isPlaying()) return true;
-    return false;
-}
-
 std::string PeasonDetailPop::numberText() const { return txt_no ? txt_no->text() : ""; }
 std::string PeasonDetailPop::nameText() const { return txt_name ? txt_name->text() : ""; }
 std::string PeasonDetailPop::profileText() const { return txt_profile ? txt_profile->text() : ""; }
 
 void PeasonDetailPop::remove() {
     removeList();
-    pbook::clearHolder(mc_guest);
+    if (mc_guest) mc_guest->remove();
     if (mc_container) mc_container->setMask(nullptr);
     if (listScroller) listScroller->_remove();
     listScroller.reset();

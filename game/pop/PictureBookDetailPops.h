@@ -11,6 +11,8 @@
 
 namespace game {
 
+class CookingMC;
+class GuestWalkMC;
 class ListStoryMC;
 class ListStorySeparationMC;
 class MyScroll;
@@ -32,7 +34,7 @@ class MenuDetailPop : public BasePop {
 
   private:
     int shownRow_ = 0;
-    std::shared_ptr<rt::DisplayObjectContainer> mc_cook;
+    std::shared_ptr<CookingMC> mc_cook;
     std::shared_ptr<rt::TextField> txt_no, txt_name, txt_detail;
 };
 
@@ -60,7 +62,7 @@ class PeasonDetailPop : public BasePop {
         return i >= 1 && i <= headerCount_ ? headers[i] : nullptr;
     }
     bool noDataShown() const { return mc_noData && mc_noData->visible; }
-    bool figureAnimating() const;
+    bool figureAnimating() const { return figureAnimating_; }
     MyScroll* scroller() const { return listScroller.get(); }
     std::string numberText() const;
     std::string nameText() const;
@@ -73,7 +75,9 @@ class PeasonDetailPop : public BasePop {
     std::array<std::shared_ptr<ListStorySeparationMC>, STORY_MAX + 1> headers{};
     std::array<std::shared_ptr<ListStoryMC>, STORY_MAX + 1> stories{};
     rt::DisplayObjectPtr spacer, mc_mask, mc_noData;
-    std::shared_ptr<rt::DisplayObjectContainer> mc_guest, mc_container;
+    std::shared_ptr<GuestWalkMC> mc_guest;
+    std::shared_ptr<rt::DisplayObjectContainer> mc_container;
+    bool figureAnimating_ = false;
     std::shared_ptr<rt::TextField> txt_no, txt_name, txt_profile;
     std::unique_ptr<MyScroll> listScroller;
 };

@@ -9,7 +9,9 @@
 #include "lib/SaveDataManager.h"
 #include "lib/SoundMaster.h"
 #include "lib/Tutility.h"
+#include "mc/common/CookingMC.h"
 #include "mc/pop/ObjectiveMC.h"
+#include "mc/store/GuestWalkMC.h"
 #include "mc/pop/PictureBookRows.h"
 #include "pop/AdFailurePop.h"
 #include "pop/PictureBookDetailPops.h"
@@ -566,6 +568,8 @@ void PictureBookPop::remove() {
 }
 
 void registerPictureBookClasses() {
+    CookingMC::registerClass();
+    GuestWalkMC::registerClass();
     registerPictureBookRowClasses();
     registerObjectiveClasses();
     registerTestTimeClasses();

@@ -290,7 +290,7 @@ def library():
     S["ListMenuMC"] = {"class": "ListMenuMC", "children": [
         bmp("", "PB_ROW_MENU", -280, -54),
         sym("mc_no", "PictureBookNo", -226, 0),
-        sym("mc_cook", "PictureBookEmpty", -130, 0),
+        sym("mc_cook", "CookingMC", -130, 0),
         sym("mc_notOpenMenu", "PictureBookDishLock", -130, 0),
         sym("mc_name", "PictureBookMenuName", 24, 0),
         sym("button_detail", "PictureBookDetailButton", 200, 0),
@@ -309,7 +309,7 @@ def library():
         bmp("", "PB_CELL_PERSON", -82, -150),
         sym("mc_no", "PictureBookNo", -52, -118, scale=0.8),
         text("txt_year", -40, -136, 110, 30, "", 20, WOOD2, "right"),
-        sym("mc_guest", "PictureBookEmpty", 0, 60),
+        sym("mc_guest", "GuestWalkMC", 0, 60),
         sym("mc_notOpen", "PictureBookPersonLock", 0, 60),
         sym("mc_name", "PictureBookPersonName", 0, 100)]}
     S["PictureBookPersonLock"] = {"children": [bmp("", "PB_PERSON_LOCK", -60, -180)]}
@@ -353,7 +353,7 @@ def library():
         text("txt_name", -180, -368, 360, 50, "", 36, TEXT),
         shape([["lineStyle", 2, "#e6d6bc"], ["moveTo", -230, -300], ["lineTo", 230, -300]]),
         shape([["lineStyle"], ["beginFill", SUN, 0.18], ["drawEllipse", -220, -250, 440, 300], ["endFill"]]),
-        sym("mc_cook", "PictureBookEmpty", 0, -100),
+        sym("mc_cook", "CookingMC", 0, -170),
         text("txt_detail", -240, 90, 480, 260, "", 26, TEXT, "center", multiline=True, wordWrap=True, leading=6),
         sym("button_close", "PopCloseButton", 262, -392)]}
     S["MenuDetailPop"] = {"class": "MenuDetailPop", "children": [
@@ -366,7 +366,7 @@ def library():
         sym("mc_no", "PictureBookNo", -226, -392),
         text("txt_name", -190, -412, 440, 44, "", 30, TEXT, "left"),
         shape([["lineStyle"], ["beginFill", SEA2, 0.35], ["drawEllipse", -250, -350, 180, 230], ["endFill"]]),
-        sym("mc_guest", "PictureBookEmpty", -160, -128),
+        sym("mc_guest", "GuestWalkMC", -160, -128),
         text("txt_profile", -60, -350, 320, 240, "", 21, TEXT, "left", multiline=True, wordWrap=True, leading=4),
         shape([["lineStyle", 2, "#e6d6bc"], ["moveTo", -250, -100], ["lineTo", 250, -100]]),
         text("", -250, -94, 500, 36, "ストーリー", 24, WOOD2, "left"),

@@ -6,7 +6,8 @@
 #include "lib/McInBmpDisposer.h"
 #include "lib/SaveDataManager.h"
 #include "lib/Tutility.h"
-#include "mc/talk/TalkPictureArt.h"
+#include "mc/common/CookingMC.h"
+#include "mc/store/GuestWalkMC.h"
 #include "pop/PopParts.h"
 #include "rt/library.h"
 #include "system/ButtonManager.h"
@@ -45,17 +46,6 @@ void standardButton(const rt::DisplayObjectPtr& clip, std::function<void()> fn) 
         clip, [fn = std::move(fn)](rt::Event&) { fn(); }, 0.9);
 }
 
-// The bitmap children a holder shows its cached pictures in; their data is detached before teardown so that
-// the shared cache keeps it.
-void dropHolderChildren(rt::DisplayObjectContainer& holder) {
-    while (holder.numChildren() > 0) {
-        auto c = holder.getChildAt(holder.numChildren() - 1);
-        if (auto b = std::dynamic_pointer_cast<rt::Bitmap>(c)) b->setBitmapData(nullptr);
-        holder.removeChild(c);
-        McInBmpDisposer().deleteDisplayObject(c, false);
-    }
-}
-
 }  // namespace
 
 namespace pbook {
@@ -81,53 +71,15 @@ double wrapNameField(const std::shared_ptr<rt::TextField>& f) {
 
 std::string twoDigits(int n) { return (n >= 0 && n < 10 ? "0" : "") + std::to_string(n); }
 
-void clearHolder(const std::shared_ptr<rt::DisplayObjectContainer>& holder) {
-    if (holder) dropHolderChildren(*holder);
+void showDish(const std::shared_ptr<CookingMC>& cook, int menuNo, double scale) {
+    if (cook) cook->changeCookBmpCenter(menuNo, scale * DISH_ART_SCALE);
 }
 
-void showDish(const std::shared_ptr<rt::DisplayObjectContainer>& holder, int menuNo, double scale) {
-    if (!holder) return;
-    dropHolderChildren(*holder);
-    auto m = Main::getInstance();
-    if (!m || !m->bitmapDataMaster) return;
-    auto data = m->bitmapDataMaster->getGameBmp("BMP_COOK_" + std::to_string(menuNo), scale * DISH_ART_SCALE);
-    if (!data) return;
-    auto bmp = std::make_shared<rt::Bitmap>(data, true);
-    bmp->x = -bmp->width() / 2;
-    bmp->y = -bmp->height() / 2;
-    bmp->mouseEnabled = false;
-    holder->addChild(bmp);
-}
-
-void showWalker(const std::shared_ptr<rt::DisplayObjectContainer>& holder, int personNo, int year, bool animate) {
-    if (!holder) return;
-    dropHolderChildren(*holder);
-    auto& lib = rt::Library::instance();
-    const std::string walk = "CHAR_ANIM_" + std::to_string(personNo) + "_" + std::to_string(year) + "_WALK";
-    rt::DisplayObjectPtr figure;
-    if (lib.has(walk)) {
-        figure = lib.create(walk);
-    } else {
-        figure = lib.create(TalkPictureArt::figureSymbol(personNo, year));
-        if (figure) figure->scaleX = figure->scaleY = 0.6;
-    }
-    if (!figure) return;
-    Tutility::toEnabled(figure, false);
-    holder->addChild(figure);
-    setAnimating(holder, animate);
-}
-
-void setAnimating(const std::shared_ptr<rt::DisplayObjectContainer>& holder, bool animate) {
-    if (!holder) return;
-    for (const auto& c : holder->children()) {
-        auto clip = std::dynamic_pointer_cast<rt::MovieClip>(c);
-        if (!clip) continue;
-        if (animate) {
-            clip->gotoAndPlay(1);
-        } else {
-            clip->gotoAndStop(1);
-        }
-    }
+void showWalker(const std::shared_ptr<GuestWalkMC>& guest, int personNo, int year, bool animate) {
+    if (!guest) return;
+    guest->guestHide();
+    guest->guestWalkDispOnly(personNo, year);
+    if (!animate) guest->dispAnimStop();
 }
 
 void setCentred(const std::shared_ptr<rt::TextField>& f, double defaultHeight, const std::string& text) {
@@ -151,7 +103,7 @@ void ListMenuMC::construct() {
     auto self = shared_from_this();
     auto mcNo = getChildByName("mc_no");
     txt_no = field(mcNo, "txt_no");
-    mc_cook = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(getChildByName("mc_cook"));
+    mc_cook = std::dynamic_pointer_cast<CookingMC>(getChildByName("mc_cook"));
     mc_notOpenMenu = getChildByName("mc_notOpenMenu");
     auto mcName = getChildByName("mc_name");
     txt_name = field(mcName, "txt_name");
@@ -197,7 +149,7 @@ std::string ListMenuMC::numberText() const { return txt_no ? txt_no->text() : ""
 void ListMenuMC::remove() {
     auto m = Main::getInstance();
     if (m && m->buttonManager && button_detail) m->buttonManager->removeEventListenerSingle(button_detail);
-    pbook::clearHolder(mc_cook);
+    if (mc_cook) mc_cook->remove();
     if (txt_no) txt_no->setText("");
     if (txt_name) txt_name->setText("");
     mc_cook.reset();
@@ -215,7 +167,7 @@ void ListPersonMC::construct() {
     auto mcNo = getChildByName("mc_no");
     txt_no = field(mcNo, "txt_no");
     txt_year = field(shared_from_this(), "txt_year");
-    mc_guest = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(getChildByName("mc_guest"));
+    mc_guest = std::dynamic_pointer_cast<GuestWalkMC>(getChildByName("mc_guest"));
     mc_notOpen = getChildByName("mc_notOpen");
     auto mcName = getChildByName("mc_name");
     txt_name = field(mcName, "txt_name");
@@ -238,7 +190,7 @@ void ListPersonMC::changePerson(int row) {
     open_ = s && personNo_ > 0 && s->getPersonVisits(personNo_) > 0;
     if (!open_) {
         if (mc_notOpen) mc_notOpen->visible = true;
-        pbook::clearHolder(mc_guest);
+        if (mc_guest) mc_guest->guestHide();
         if (mc_guest) mc_guest->visible = false;
         pbook::setCentred(txt_name, nameDefaultH, "???");
         mouseEnabled = false;
@@ -260,7 +212,7 @@ std::string ListPersonMC::yearText() const { return txt_year ? txt_year->text() 
 void ListPersonMC::remove() {
     auto m = Main::getInstance();
     if (m && m->buttonManager) m->buttonManager->removeEventListenerSingle(shared_from_this());
-    pbook::clearHolder(mc_guest);
+    if (mc_guest) mc_guest->remove();
     for (const auto& f : {txt_no, txt_name, txt_year})
         if (f) f->setText("");
     mc_guest.reset();

@@ -11,6 +11,8 @@
 
 namespace game {
 
+class CookingMC;
+class GuestWalkMC;
 class SaveDataManager;
 class Tables;
 
@@ -20,12 +22,10 @@ Tables* tables();
 SaveDataManager* save();
 // A number below 10 with a leading "0" (7 -> "07"), any other unchanged.
 std::string twoDigits(int n);
-// The dish picture of a menu number at a scale, centred on the holder (replaces what the holder showed).
-void showDish(const std::shared_ptr<rt::DisplayObjectContainer>& holder, int menuNo, double scale);
-// The walking figure of a person in a year on the holder, playing or still on its first frame.
-void showWalker(const std::shared_ptr<rt::DisplayObjectContainer>& holder, int personNo, int year, bool animate);
-void clearHolder(const std::shared_ptr<rt::DisplayObjectContainer>& holder);
-void setAnimating(const std::shared_ptr<rt::DisplayObjectContainer>& holder, bool animate);
+// The dish picture of a menu number at a list scale, centred.
+void showDish(const std::shared_ptr<CookingMC>& cook, int menuNo, double scale);
+// The walking figure of a person in a year, hidden and reset first, then playing or stopped at once.
+void showWalker(const std::shared_ptr<GuestWalkMC>& guest, int personNo, int year, bool animate);
 // Text: emptied, given back its default height, written, centred on its parent's origin.
 void setCentred(const std::shared_ptr<rt::TextField>& field, double defaultHeight, const std::string& text);
 // Input off for a part and everything below it.
@@ -54,7 +54,7 @@ class ListMenuMC : public rt::MovieClip {
     int rowNo_ = 0;
     bool released_ = false;
     double nameDefaultH = 0;
-    std::shared_ptr<rt::DisplayObjectContainer> mc_cook;
+    std::shared_ptr<CookingMC> mc_cook;
     std::shared_ptr<rt::TextField> txt_no, txt_name;
     rt::DisplayObjectPtr mc_notOpenMenu, mc_notOpenDetail, button_detail;
 };
@@ -80,7 +80,7 @@ class ListPersonMC : public rt::MovieClip {
     int rowNo_ = 0, personNo_ = 0;
     bool open_ = false;
     double nameDefaultH = 0;
-    std::shared_ptr<rt::DisplayObjectContainer> mc_guest;
+    std::shared_ptr<GuestWalkMC> mc_guest;
     std::shared_ptr<rt::TextField> txt_no, txt_name, txt_year;
     rt::DisplayObjectPtr mc_notOpen;
 };
