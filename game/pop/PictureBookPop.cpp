@@ -12,6 +12,8 @@
 #include "mc/common/CookingMC.h"
 #include "mc/pop/ObjectiveMC.h"
 #include "mc/store/GuestWalkMC.h"
+#include "mc/store/RadioBubbleMC.h"
+#include "mc/store/TitleMC.h"
 #include "mc/pop/PictureBookRows.h"
 #include "pop/AdFailurePop.h"
 #include "pop/PictureBookDetailPops.h"
@@ -573,6 +575,8 @@ void registerPictureBookClasses() {
     registerPictureBookRowClasses();
     registerObjectiveClasses();
     registerTestTimeClasses();
+    TitleMC::registerClass();  // the radio scene's year plate and bubbles
+    RadioBubbleMC::registerClass();
     auto& lib = rt::Library::instance();
     lib.registerClass<PictureBookPop>(PictureBookPop::SYMBOL);
     lib.registerClass<PictureBookSubStoryPop>(PictureBookSubStoryPop::SYMBOL);

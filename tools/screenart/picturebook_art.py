@@ -433,10 +433,64 @@ def library():
     return {"symbols": S}
 
 
+def radio_library():
+    """The developer radio scene: the radio, its lightning, the dancing masters and the scene's layout."""
+    S = {}
+    radio = [shape(rr(-110, -70, 220, 140, 26, WOOD, OUT, 3)), shape(rr(-96, -56, 120, 112, 16, "#3b2c20", None)),
+             shape([["lineStyle", 2, "#6b4226"]] + [c for i in range(6) for c in (["moveTo", -88, -44 + i * 18],
+                                                                                   ["lineTo", 16, -44 + i * 18])]),
+             shape([["lineStyle", 2, OUT], ["beginFill", SUN], ["drawCircle", 62, -20, 18], ["endFill"],
+                    ["beginFill", CREAM], ["drawCircle", 62, 30, 12], ["endFill"]]),
+             shape([["lineStyle", 4, OUT], ["moveTo", 60, -70], ["lineTo", 100, -130]])]
+    S["RadioAnimMC"] = {"frames": 12, "labels": {"ANIM_START": 1}, "actions": [{"frame": 12, "do": "stop"}],
+                        "children": [{"name": "", "kind": "symbol", "symbol": "RadioBody", "x": 0, "y": 0,
+                                      "keys": [{"frame": 3, "scale": 1.06}, {"frame": 6, "scale": 0.97},
+                                               {"frame": 9, "scale": 1.03}, {"frame": 12, "scale": 1}]}]}
+    S["RadioBody"] = {"children": radio}
+    bolt = [["lineStyle", 3, OUT], ["beginFill", "#ffe27a"], ["moveTo", 0, 0], ["lineTo", 14, -22], ["lineTo", 6, -22],
+            ["lineTo", 18, -46], ["lineTo", -4, -16], ["lineTo", 4, -16], ["lineTo", 0, 0], ["endFill"]]
+    S["RadioLightningAnimMC"] = {"frames": 12, "labels": {"ANIM_START": 1}, "actions": [{"frame": 12, "do": "stop"}],
+                                 "children": [shape(bolt, x=-40, y=0, alpha=1,
+                                                    keys=[{"frame": 6, "alpha": 0.2}, {"frame": 12, "alpha": 0}]),
+                                              shape(bolt, x=40, y=-10, scaleX=-1, alpha=1,
+                                                    keys=[{"frame": 6, "alpha": 0.2}, {"frame": 12, "alpha": 0}])]}
+    for cls, figure in (("MasterBreakDanceMC", "CHAR_ANIM_1_1982_STANDBY"), ("MaerBreakDanceMC", "CHAR_ANIM_36_1992_STANDBY")):
+        S[cls] = {"frames": 8, "children": [sym("", figure, 0, 100, keys=[{"frame": 8, "rotation": 315}])]}
+    S["RadioFrame"] = {"children": [shape([["lineStyle"], ["beginFill", WOOD2], ["drawRect", -400, -200, 1440, 210],
+                                           ["drawRect", -400, 1080, 1440, 240], ["endFill"],
+                                           ["beginFill", WOOD], ["drawRect", -400, 0, 1440, 10],
+                                           ["drawRect", -400, 1080, 1440, 10], ["endFill"]])]}
+    S["RadioMenuButton"] = pill("メニュー", 150, 60, WOOD, 26)
+    S["RadioTestTimeButton"] = pill("年を変える", 170, 60, SEA, 26)
+    S["RadioGauge"] = {"children": [shape(rr(0, 0, 500, 26, 13, "#3b2c20", OUT, 2)),
+                                    sym("mc_mask", "ObjectiveGaugeFill", 0, 0, scaleX=500 / 460, scaleY=26 / 30)]}
+    S["RadioBubbleMarker"] = {"children": [shape([["lineStyle", 2, SUN], ["drawCircle", 0, 0, 10]])]}
+    S["RadioScene"] = {"class": "RadioScene", "children": [
+        shape([["beginFill", "#2e3b45"], ["drawRect", -400, -200, 1440, 1520], ["endFill"],
+               ["beginFill", "#3c4d59"], ["drawEllipse", 40, 520, 560, 420], ["endFill"]], "bg"),
+        sym("mc_backGround", "RadioFrame"),
+        sym("mc_title", "TitleMC", 20, 40),
+        sym("button_testTime", "RadioTestTimeButton", 400, 170),
+        sym("button_menu", "RadioMenuButton", 560, 170),
+        sym("mc_radioLightningAnim", "RadioLightningAnimMC", 320, 250),
+        sym("mc_radioAnim", "RadioAnimMC", 320, 330),
+        sym("mc_radioBubblePos1Dummy", "RadioBubbleMarker", 200, 180),
+        sym("mc_radioBubblePos2Dummy", "RadioBubbleMarker", 330, 200),
+        text("txt_log", 40, 420, 560, 110, "", 18, CREAM, "left", multiline=True, wordWrap=True),
+        sym("mc_gauge", "RadioGauge", 70, 1000),
+        text("txt_gauge", 70, 1030, 500, 36, "0/0", 24, CREAM),
+        sym("pop_menu", "MenuPop", 2000, 0), sym("pop_lineAt", "LineAtPop", 2000, 0),
+        sym("pop_share", "SharePop", 2000, 0), sym("pop_testTime", "TestTimePop", 2000, 0)]}
+    return {"symbols": S}
+
+
 def main():
     write_svgs()
     with open(os.path.join(ROOT, "assets", "library", "picturebook.json"), "w", encoding="utf-8") as f:
         json.dump(library(), f, ensure_ascii=False, indent=1)
+        f.write("\n")
+    with open(os.path.join(ROOT, "assets", "library", "radio.json"), "w", encoding="utf-8") as f:
+        json.dump(radio_library(), f, ensure_ascii=False, indent=1)
         f.write("\n")
 
 

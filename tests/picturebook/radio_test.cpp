@@ -1,0 +1,79 @@
+// The developer radio scene: dancing masters by year, the news gauge and log, and the year changer in it.
+#include "mc/store/RadioBubbleMC.h"
+#include "picturebook_fixture.h"
+#include "pop/TestTimePop.h"
+#include "scene/RadioScene.h"
+
+namespace pbtest {
+namespace {
+
+class RadioTest : public BookTest {
+  protected:
+    // Scene change to the radio scene, until it runs.
+    std::shared_ptr<game::RadioScene> enterRadio() {
+        m->sceneController->toScene(game::RadioScene::sceneClass());
+        for (int i = 0; i < 400; ++i) {
+            cafetest::ticks(1);
+            for (const auto& c : m->children())
+                if (auto r = std::dynamic_pointer_cast<game::RadioScene>(c); r && r->year() != 0) return r;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(RadioTest, DancersGaugeAndLog) {
+    auto radio = enterRadio();
+    ASSERT_TRUE(radio);
+    EXPECT_EQ(radio->year(), 1982);
+    EXPECT_EQ(radio->dancerCount(), 0);
+    radio->yearReload(2017);
+    EXPECT_EQ(radio->dancerCount(), 35);
+    radio->yearReload(1985);
+    EXPECT_EQ(radio->dancerCount(), 3);
+    ASSERT_GT(radio->newsTotal(), 0);
+    EXPECT_EQ(radio->gaugeText(), "0/" + std::to_string(radio->newsTotal()));
+
+    // Items come to the first bubble; one already in the log is not counted again.
+    radio->setBubbleChooser([] { return 1; });
+    std::set<std::string> items;
+    for (int i = 0; i < 24 * 60 && radio->newsSeen() < radio->newsTotal(); ++i) {
+        cafetest::ticks(1);
+        if (radio->bubble(1)->isMove()) items.insert(radio->bubble(1)->newsStr());
+    }
+    EXPECT_EQ(radio->newsSeen(), static_cast<int>(items.size()));
+    EXPECT_LE(radio->newsSeen(), radio->newsTotal());
+    EXPECT_NEAR(radio->gaugeFraction(), static_cast<double>(radio->newsSeen()) / radio->newsTotal(), 1e-9);
+    for (const auto& item : items) EXPECT_NE(radio->logText().find(item + "\r\r"), std::string::npos);
+}
+
+TEST_F(RadioTest, AYearWithoutNewsShowsAnEmptyGaugeAndNoBubble) {
+    useData({{"RadioNewsData.txt", "年\tニュース\r\n1983\tA,B\r\n"}});
+    auto radio = enterRadio();
+    ASSERT_TRUE(radio);
+    EXPECT_EQ(radio->newsTotal(), 0);
+    cafetest::ticks(24 * 8);
+    EXPECT_EQ(radio->gaugeText(), "0/0");
+    EXPECT_EQ(radio->gaugeFraction(), 0);
+    EXPECT_FALSE(radio->bubble(1)->isMove() || radio->bubble(2)->isMove());
+}
+
+TEST_F(RadioTest, YearChangerReloadsTheScene) {
+    auto radio = enterRadio();
+    ASSERT_TRUE(radio);
+    auto changer = radio->yearChanger();
+    ASSERT_TRUE(changer);
+    changer->popOpenRadio(1982);
+    changer->touchBottom(2);  // 1992
+    cafetest::ticks(1);
+    changer->notifyParentPeriodChange = changer->currentPeriod();
+    cafetest::ticks(1);
+    EXPECT_EQ(radio->year(), 1992);
+    EXPECT_EQ(radio->dancerCount(), 10);
+    for (int i = 0; i < 40 && changer->isPlaying(); ++i) cafetest::ticks(1);
+    changer->closeCommon();
+    cafetest::ticks(24 * 7);
+    bookShot("radio_1992");
+}
+
+}  // namespace
+}  // namespace pbtest
