@@ -5,8 +5,10 @@
 #include "pop/NewMenuPop.h"
 #include "pop/NewYearDirectionPop.h"
 #include "pop/OpPop.h"
+#include "pop/PictureBookPop.h"
 #include "pop/ReviewPop.h"
 #include "pop/SharePop.h"
+#include "pop/TestTimePop.h"
 #include "pop/VisitSoonRewardPop.h"
 #include "rt/library.h"
 #include "scene/StoreScene.h"
@@ -82,7 +84,25 @@ void bindStorePopups(StoreScene& scene, StorePopLinks& links) {
         bindPop(links.visitSoon, p);
         links.visitSoon.takeVisitSoon = notice(p, &VisitSoonRewardPop::notifyParentVisitSoon);
     }
-    // The picture book and the developer time popup are bound here once they exist.
+    if (auto p = findOrMake<PictureBookPop>(scene, "pop_pictureBook")) {
+        bindPop(links.pictureBook, p);
+        // Replays open over the book: it lies below the story popup.
+        if (auto story = scene.getChildByName("pop_conversation"); story && p->parentRaw() == &scene)
+            scene.setChildIndex(p, scene.getChildIndex(story));
+        std::weak_ptr<PictureBookPop> weak = p;
+        links.pictureBook.takeStoryStart = [weak] {
+            auto b = weak.lock();
+            if (!b) return std::string();
+            std::string tag = b->parentNotifyStoryStart;
+            b->parentNotifyStoryStart.clear();
+            return tag;
+        };
+        links.pictureBook.listUpdate = [weak] {
+            if (auto b = weak.lock()) b->listUpdate();
+        };
+    }
+    // The developer year changer: stepped by the café with its input off; no control of the game opens it.
+    if (auto p = findOrMake<TestTimePop>(scene, "pop_testTime")) bindPop(links.testTime, p);
 }
 
 bool makePrologue(StoreScene& scene, OpPopLink& link) {

@@ -332,8 +332,8 @@ def library():
             bmp("", art, -270, -48),
             text("", -250, -36, 90, 30, "サブ" if sub else "本編", 20, SEA if sub else BRICK, "left"),
             text("txt_title", -250, -10, 360, 40, "", 28, TEXT, "left"),
-            sym("mc_notReached", "PictureBookNotReached", 0, 0),
-            sym("button_look", "PictureBookLookButton", 196, -4)]}
+            sym("button_look", "PictureBookLookButton", 196, -4),
+            sym("mc_notReached", "PictureBookNotReached", 0, 0)]}
     for cls, art, sub in (("PersonDetailStoryMainMC", "PB_ROW_PERSON_STORY", False),
                           ("PersonDetailStorySubMC", "PB_ROW_PERSON_STORY_SUB", True)):
         S[cls] = {"class": cls, "children": [
