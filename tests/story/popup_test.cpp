@@ -420,3 +420,37 @@ TEST_F(PopupTest, AReplayOfTheLastChapterPlaysTheEndingAndFadesBackToTheCafe) {
 }
 
 }  // namespace storytest
+
+namespace storytest {
+
+TEST_F(PopupTest, RealTouchesReachTheWindowAndTheButtons) {
+    start();
+    pop->loadScenario("1985_2");
+    pop->changePicture();
+    pop->popOpen();
+    stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_WRITE; });
+    step(60);
+    auto touch = [&](double x, double y) {
+        for (auto kind : {rt::InputEvent::PointerDown, rt::InputEvent::PointerUp}) {
+            rt::InputEvent e;
+            e.kind = kind;
+            e.x = x;
+            e.y = y;
+            rt::Player::instance().queueInput(e);
+            step();
+        }
+        step(3);
+    };
+    const int row = pop->textWindow()->scenarioIdx();
+    touch(320, 880);  // on the text
+    EXPECT_EQ(pop->textWindow()->scenarioIdx(), row + 1);
+    touch(500 + 58, 664);  // the person button
+    ASSERT_TRUE(pop->listOfCharactersPop());
+    EXPECT_TRUE(pop->listOfCharactersPop()->isOpen());
+    touch(320, 560 + 380);  // its close button
+    EXPECT_FALSE(pop->listOfCharactersPop()->isOpen());
+    touch(370 + 58, 664);  // skip
+    EXPECT_TRUE(pop->textWindow()->isSkip() || pop->animStat() != ConversationPop::POP_ANIM_WRITE);
+}
+
+}  // namespace storytest
