@@ -22,7 +22,7 @@ using game::StoreScene;
 
 namespace {
 
-void queue(rt::InputEvent::Kind t, double x, double y) {
+void pointer(rt::InputEvent::Kind t, double x, double y) {
     rt::InputEvent e;
     e.kind = t;
     e.x = x;
@@ -30,9 +30,9 @@ void queue(rt::InputEvent::Kind t, double x, double y) {
     rt::Player::instance().queueInput(e);
 }
 void tap(double x, double y) {
-    queue(rt::InputEvent::PointerDown, x, y);
+    pointer(rt::InputEvent::PointerDown, x, y);
     ticks(1);
-    queue(rt::InputEvent::PointerUp, x, y);
+    pointer(rt::InputEvent::PointerUp, x, y);
     ticks(1);
 }
 

@@ -157,35 +157,38 @@ def panel(w, h, lines_, size=24):
 
 symbols["TutorialHandPoint"] = {"frames": 24, "children": [
     dict(hand(), keys=[{"frame": 1, "y": 8}, {"frame": 12, "y": -4}, {"frame": 24, "y": 8}])]}
+# Centred 30 px above its origin: the hint puts the origin 32 px above the top of the guest's figure, where the
+# order balloon's tail ends.
 symbols["TutorialCircle"] = {"frames": 24, "children": [
-    shape([["lineStyle", 6, ORANGE], ["drawCircle", 0, 0, 62], ["lineStyle", 2, "#ffffff"], ["drawCircle", 0, 0, 68]],
+    shape([["lineStyle", 6, ORANGE], ["drawCircle", 0, -30, 62], ["lineStyle", 2, "#ffffff"], ["drawCircle", 0, -30, 68]],
           keys=[{"frame": 1, "scale": 1, "alpha": 1}, {"frame": 12, "scale": 1.12, "alpha": 0.7},
                 {"frame": 24, "scale": 1, "alpha": 1}])]}
 symbols["Tutorial1OrderPanel"] = {"base": "Sprite", "children": [
     {"kind": "symbol", "symbol": "TutorialHandPoint", "x": 0, "y": 0},
     {"kind": "symbol", "symbol": "Tutorial1Text", "x": 0, "y": 84}]}
 symbols["Tutorial1Text"] = panel(400, 90, "お客さまの注文です！\n料理ができあがるのを待ちましょう")
-# Laid out for the order balloon of seat 2; setBalloonY moves both to the balloon's height.
+# Laid out for the order balloon of seat 2 (x 380 on the floor); setBalloonY moves both to the balloon's height,
+# the text below the guest.
 symbols["Tutorial1WindowMC"] = {"class": "Tutorial1WindowMC", "children": [
-    {"name": "mc_circleAnim", "kind": "symbol", "symbol": "TutorialCircle", "x": 0, "y": 0},
-    {"name": "mc_order", "kind": "symbol", "symbol": "Tutorial1OrderPanel", "x": 0, "y": 74},
+    {"name": "mc_circleAnim", "kind": "symbol", "symbol": "TutorialCircle", "x": 380, "y": 0},
+    {"name": "mc_order", "kind": "symbol", "symbol": "Tutorial1OrderPanel", "x": 380, "y": 200},
 ]}
-# Inside the kitchen bar: from the first slot up to the seats.
 symbols["TutorialFinger"] = {"frames": 48, "labels": {"LOOP_POINT": 1}, "children": [
     dict(hand(), keys=[{"frame": 1, "x": 0, "y": 0, "alpha": 0}, {"frame": 6, "x": 0, "y": 0, "alpha": 1},
-                       {"frame": 36, "x": 70, "y": -300, "alpha": 1}, {"frame": 44, "x": 70, "y": -300, "alpha": 0},
+                       {"frame": 36, "x": 322, "y": -400, "alpha": 1}, {"frame": 44, "x": 322, "y": -400, "alpha": 0},
                        {"frame": 48, "x": 0, "y": 0, "alpha": 0}])]}
 symbols["TutorialTrajectory"] = {"base": "Sprite", "children": [shape(
-    [["lineStyle", 5, "#ffffff", 0.9]] + sum([[["moveTo", 0 + 70 * t / 10, -300 * t / 10],
-                                               ["lineTo", 70 * (t + 0.5) / 10, -300 * (t + 0.5) / 10]]
-                                              for t in range(0, 10)], []) +
-    [["lineStyle", 4, "#ffffff"], ["beginFill", ORANGE], ["moveTo", 70, -322], ["lineTo", 86, -292],
-     ["lineTo", 56, -296], ["lineTo", 70, -322], ["endFill"]])]}
+    [["lineStyle", 5, "#ffffff", 0.9]] + sum([[["moveTo", 322 * t / 14, -400 * t / 14],
+                                               ["lineTo", 322 * (t + 0.5) / 14, -400 * (t + 0.5) / 14]]
+                                              for t in range(0, 14)], []) +
+    [["lineStyle", 4, "#ffffff"], ["beginFill", ORANGE], ["moveTo", 336, -418], ["lineTo", 336, -384],
+     ["lineTo", 306, -404], ["lineTo", 336, -418], ["endFill"]])]}
+# Inside the kitchen bar: from the first slot (58, 88) up to the counter seat 2.
 symbols["Tutorial2WindowMC"] = {"class": "Tutorial2WindowMC", "children": [
-    {"name": "mc_circleAnim", "kind": "symbol", "symbol": "TutorialCircle", "x": 0, "y": 0, "scale": 0.8},
-    {"name": "mc_trajectory", "kind": "symbol", "symbol": "TutorialTrajectory", "x": 0, "y": 0},
-    {"name": "mc_fingerAnim", "kind": "symbol", "symbol": "TutorialFinger", "x": 0, "y": 0},
-    {"kind": "symbol", "symbol": "Tutorial2Text", "x": 300, "y": -250},
+    {"name": "mc_circleAnim", "kind": "symbol", "symbol": "TutorialCircle", "x": 58, "y": 112, "scale": 0.8},
+    {"name": "mc_trajectory", "kind": "symbol", "symbol": "TutorialTrajectory", "x": 58, "y": 88},
+    {"name": "mc_fingerAnim", "kind": "symbol", "symbol": "TutorialFinger", "x": 58, "y": 88},
+    {"kind": "symbol", "symbol": "Tutorial2Text", "x": 480, "y": -130},
 ]}
 symbols["Tutorial2Text"] = panel(300, 90, "できた料理を\nお客さまへ運ぼう！")
 # Below the guest counter: points at the count.
@@ -198,8 +201,9 @@ symbols["Tutorial3SubBubble"] = {"base": "Sprite", "children": [
     shape([["beginFill", "#000000", 0.15], ["drawRoundRect", -197, 4, 400, 90, 26], ["endFill"],
            ["lineStyle", 4, RED], ["beginFill", "#fffdf6"], ["drawRoundRect", -200, 0, 400, 90, 26], ["endFill"]]),
     text("txt_hint", -190, 10, 380, 74, 23, "#7a3a2a", "物語の人には\n吹き出しの料理を出しましょう", multiline=True, leading=4)]}
+# On the floor, below the counter seats (seat 1, where key persons sit, is the right one).
 symbols["Tutorial3SubWindowMC"] = {"class": "Tutorial3SubWindowMC", "children": [
-    {"name": "mc_speechBubble", "kind": "symbol", "symbol": "Tutorial3SubBubble", "x": 0, "y": 0}]}
+    {"name": "mc_speechBubble", "kind": "symbol", "symbol": "Tutorial3SubBubble", "x": 420, "y": 690}]}
 
 with open(OUT, "w", encoding="utf-8") as f:
     json.dump({"symbols": symbols}, f, ensure_ascii=False, indent=1)

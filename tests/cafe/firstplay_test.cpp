@@ -1,0 +1,154 @@
+// A first play from the café's first frame: the prologue, the opening chapter under the fading cover, the three
+// hints in order as the first mob orders, is served and leaves, then the first key person and his chapter.
+// Played through the pointer as a player would (taps on the text, dishes dragged from the kitchen bar). With
+// CAFE_SHOTS_DIR set, the moments are written there as PNGs.
+#include <cstdlib>
+
+#include "base/BaseWindow.h"
+#include "cafe_fixture.h"
+#include "lib/Loading.h"
+#include "lib/Pro.h"
+#include "mc/store/GuestAreaMC.h"
+#include "mc/store/KitchenBarMC.h"
+#include "mc/store/TutorialWindowMC.h"
+#include "pop/StoryPop.h"
+#include "rt/bitmap.h"
+#include "scene/StoreFloorLink.h"
+#include "scene/StorePopLinks.h"
+
+using namespace cafetest;
+using game::StoreScene;
+
+namespace {
+
+void pointer(rt::InputEvent::Kind k, double x, double y) {
+    rt::InputEvent e;
+    e.kind = k;
+    e.x = x;
+    e.y = y;
+    rt::Player::instance().queueInput(e);
+}
+
+void shot(const std::string& name) {
+    const char* d = std::getenv("CAFE_SHOTS_DIR");
+    if (!d || !*d) return;
+    auto data = std::make_shared<rt::BitmapData>(640, 1120, false, 0xffffffff);
+    data->draw(rt::Player::instance().stage());
+    data->savePNG(std::string(d) + "/" + name + ".png");
+}
+
+rt::Point centre(const rt::DisplayObjectPtr& o) {
+    auto b = o->getBounds(rt::Player::instance().stagePtr().get());
+    return {b.x + b.width / 2, b.y + b.height / 2};
+}
+
+}  // namespace
+
+class FirstPlay : public CafeTest {
+  protected:
+    std::shared_ptr<StoreScene> s;
+    game::GuestAreaMC* floor = nullptr;
+    game::KitchenBarMC* kitchen = nullptr;
+
+    void tapText() {
+        for (rt::DisplayObjectPtr pop :
+             {rt::DisplayObjectPtr(s->popLinks().op.pop), rt::DisplayObjectPtr(s->storyPop())}) {
+            auto box = std::dynamic_pointer_cast<game::BasePop>(pop);
+            if (!box || box->stat() == 0) continue;
+            if (auto w = box->getChild<game::BaseWindow>("mc_textWindow")) {
+                const rt::Point p = centre(w->getChildByName("mc_frame"));
+                pointer(rt::InputEvent::PointerDown, p.x, p.y);
+                ticks(1);
+                pointer(rt::InputEvent::PointerUp, p.x, p.y);
+            }
+        }
+        ticks(3);
+    }
+    // Frames until the condition holds, tapping any text on show.
+    bool until(const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            if (s->popLinks().op.shown() || s->storyPop()->stat() > 0)
+                tapText();
+            else
+                ticks(1);
+        }
+        return done();
+    }
+    // Drags the dish the seat's guest ordered from the kitchen bar onto the seat; false when none is cooked.
+    bool serve(int seat) {
+        auto& sd = *m->saveDataManager;
+        const int order = sd.getSeatingGuestOrderCooking(seat);
+        int slot = 0;
+        for (int i = 1; i <= 6 && !slot; ++i)
+            if (sd.getMenuList(i) == order) slot = i;
+        if (!slot) return false;
+        const rt::Point from = centre(kitchen->slotFrame(slot));
+        rt::Point to = centre(floor->seatHitArea(seat));
+        to.y += 80;  // the dish rides 80 px above the finger
+        pointer(rt::InputEvent::PointerDown, from.x, from.y);
+        ticks(2);
+        pointer(rt::InputEvent::PointerMove, (from.x + to.x) / 2, (from.y + to.y) / 2);
+        ticks(2);
+        pointer(rt::InputEvent::PointerMove, to.x, to.y);
+        ticks(2);
+        pointer(rt::InputEvent::PointerUp, to.x, to.y);
+        ticks(3);
+        return true;
+    }
+};
+
+TEST_F(FirstPlay, FromThePrologueThroughTheHintsToTheFirstKeyPersonsChapter) {
+    launch();
+    m->sceneController->toScene(StoreScene::sceneClass());
+    for (int i = 0; i < 400 && m->sceneController->getStartClass() != StoreScene::sceneClass(); ++i) ticks(1);
+    for (int i = 0; i < 100 && m->sceneController->loading->isShown(); ++i) ticks(1);
+    s = std::dynamic_pointer_cast<StoreScene>(m->sceneController->getStartScene());
+    ASSERT_TRUE(s && s->floor());
+    floor = dynamic_cast<game::GuestAreaMC*>(s->floor()->floorClip().get());
+    kitchen = dynamic_cast<game::KitchenBarMC*>(s->floor()->kitchenClip().get());
+    ASSERT_TRUE(floor && kitchen);
+    auto& sd = *m->saveDataManager;
+    auto& pro = *m->pro;
+
+    ticks(30);
+    shot("first_1_prologue");
+    ASSERT_TRUE(until([&] { return s->sceneStat() == StoreScene::STAT_FADE_DELAY; }, 4000));
+    ASSERT_TRUE(until([&] { return s->storyPop()->stat() > 0 && s->sceneStat() == StoreScene::STAT_OP_2; }, 200));
+    ticks(10);
+    shot("first_2_opening_chapter");
+    ASSERT_TRUE(until([&] { return s->sceneStat() == StoreScene::STAT_STORE_OPEN; }, 8000));
+    EXPECT_TRUE(sd.isTutorialEnd());
+
+    // Hint 1: the first mob sits at seat 2 and orders.
+    ASSERT_TRUE(until([&] { return s->lastTutorialShown() == 1; }, 24 * 30));
+    EXPECT_TRUE(std::dynamic_pointer_cast<game::Tutorial1WindowMC>(s->tutorialWindow()));
+    EXPECT_TRUE(sd.isGuestSitting(2));
+    ticks(12);
+    shot("first_3_hint_cook");
+    // Hint 2: the dish is cooked.
+    ASSERT_TRUE(until([&] { return s->lastTutorialShown() == 2; }, 24 * 30));
+    EXPECT_TRUE(std::dynamic_pointer_cast<game::Tutorial2WindowMC>(s->tutorialWindow()));
+    ticks(12);
+    shot("first_4_hint_swipe");
+    ASSERT_TRUE(serve(2));
+    EXPECT_TRUE(sd.getSeatingGuestEatedCooking(2)) << "served by the drag";
+    // Hint 3: the mob has eaten and left; the tutorial ends.
+    ASSERT_TRUE(until([&] { return s->lastTutorialShown() == 3; }, 24 * 60));
+    EXPECT_EQ(pro.tutorialFlg, 0);
+    EXPECT_TRUE(s->tutorialWindow() && s->tutorialSubWindow());
+    ticks(12);
+    shot("first_5_hint_story");
+
+    // The first key person comes to seat 1; his dish is cooked and served; his chapter plays.
+    ASSERT_TRUE(until([&] { return sd.isSeatingGuestKeyPerson(1) && sd.isGuestSitting(1); }, 24 * 60));
+    ASSERT_TRUE(until([&] { return serve(1); }, 24 * 60));
+    ASSERT_TRUE(until([&] { return s->storyPop()->stat() > 0; }, 10));
+    EXPECT_EQ(s->storyPop()->scenarioTag(), "1982_1");
+    EXPECT_FALSE(s->tutorialWindow()) << "the hints go when a chapter starts";
+    for (int i = 0; i < 24 * 3; ++i) ticks(1);
+    shot("first_6_key_person_chapter");
+    ASSERT_TRUE(until([&] { return s->storyPop()->stat() == 0; }, 8000));
+    EXPECT_FALSE(sd.isGuestSpecSeating(1)) << "the key person has left";
+    EXPECT_EQ(sd.yearlyProgress(), 1);
+}
