@@ -309,3 +309,27 @@ TEST_F(Floor, KitchenSlotsLiftOnlyDishesAndTheGaugeFollowsTheQueueHead) {
     EXPECT_FALSE(gauge->visible);
     bar->remove();
 }
+
+// ---- balloons ----
+
+TEST_F(Floor, RestoredGuestsShowTheirOrdersInTheirBalloons) {
+    load(year(1982, {{1, keyPerson(1)}, {2, mob(4)}}));
+    makeFloor();
+    restore();
+    auto b = floor->orderBalloon(2);
+    ASSERT_TRUE(b->visible);
+    EXPECT_EQ(b->shownMenuNo(), 4);
+    auto cook = std::dynamic_pointer_cast<game::CookingMC>(
+        b->getChild<rt::DisplayObjectContainer>("mc_anim")->getChildByName("mc_cook"));
+    ASSERT_TRUE(cook);
+    EXPECT_EQ(cook->cookNo(), 4);
+    EXPECT_TRUE(cook->visible);
+    EXPECT_EQ(floor->scenarioBalloon()->shownMenuNo(), 1);
+    EXPECT_TRUE(floor->scenarioBalloon()->visible);
+    // Still there once the balloon has popped in and holds.
+    cafetest::ticks(20);
+    EXPECT_TRUE(cook->visible);
+    ASSERT_TRUE(cook->bitmap()->bitmapData());
+    EXPECT_GT(cook->bitmap()->bitmapData()->width(), 10);
+    EXPECT_TRUE(cook->getBounds(nullptr).width > 10);
+}
