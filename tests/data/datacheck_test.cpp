@@ -206,6 +206,13 @@ TEST_F(DataCheckFixture, EachBrokenRuleIsCaught) {
          "no cook for 2017"},
         {"KeyPersonProfileData.txt", [&](Files& f) { at(f, "KeyPersonProfileData.txt", 1)[4] = "1982_0,1999_3"; },
          nullptr, 2, 5, "\"1999_3\" is not a scenario tag"},
+        {"KeyPersonProfileData.txt",
+         [&](Files& f) {
+             std::string list = "1982_0";
+             for (int i = 0; i < 100; ++i) list += ",1982_0";
+             at(f, "KeyPersonProfileData.txt", 1)[4] = list;
+         },
+         nullptr, 2, 5, "101 appearances; the person detail lists at most 100"},
         {"ScenarioChronologyData.txt",
          [&](Files& f) {
              std::swap(at(f, "ScenarioChronologyData.txt", 2)[2], at(f, "ScenarioChronologyData.txt", 3)[2]);

@@ -32,6 +32,7 @@ namespace {
 
 constexpr int kFirstYear = Tables::BASE_YEAR;
 constexpr int kListOfCharactersMax = 10;  // the cards of the story's list of characters
+constexpr int kPersonStoryMax = 100;      // the rows of the picture book's person detail
 constexpr int kLastYear = Tables::LAST_YEAR;
 const char* const kNarrator = "\xE3\x80\x80";  // one full-width space
 
@@ -651,7 +652,12 @@ struct DataCheck::Impl {
             const std::string& story = f.rows[r][4];
             if (story != "none" && story != "-") {
                 Tag prev;
-                for (const std::string& tag : split(story, ',')) {
+                const auto tags = split(story, ',');
+                if (tags.size() > kPersonStoryMax)
+                    err(f, f.line(r), 5,
+                        std::to_string(tags.size()) + " appearances; the person detail lists at most " +
+                            std::to_string(kPersonStoryMax));
+                for (const std::string& tag : tags) {
                     Tag t = parseTag(tag);
                     if (!haveScenario) continue;
                     if (!tagSet.count(tag)) {
