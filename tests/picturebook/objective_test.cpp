@@ -171,5 +171,23 @@ TEST_F(TestTimeTest, RadioModeReportsTheYearAndEverySwitchShows) {
     EXPECT_EQ(save().getPeriod(), 1982);  // the café's year is left alone
 }
 
+// Only the panels whose digit can differ between 1982 and the last year get switches.
+TEST_F(TestTimeTest, SwitchesFromTheFirstDigitThatDiffers) {
+    useData({{"ConversionEraName.txt", "西暦\t和暦\r\n1982\t昭和57\r\n1995\t平成7\r\n"}});
+    changer->popOpenRadio(1990);
+    EXPECT_FALSE(changer->switchesShown(4));
+    EXPECT_FALSE(changer->switchesShown(3));
+    EXPECT_TRUE(changer->switchesShown(2));
+    EXPECT_TRUE(changer->switchesShown(1));
+    changer->touchBottom(1);  // 1991 ... up to the last year and no further
+    changer->play_loop();
+    EXPECT_EQ(changer->currentPeriod(), 1991);
+    for (int i = 0; i < 8; ++i) {
+        changer->touchBottom(1);
+        changer->play_loop();
+    }
+    EXPECT_EQ(changer->currentPeriod(), 1995);
+}
+
 }  // namespace
 }  // namespace pbtest
