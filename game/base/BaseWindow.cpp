@@ -1,5 +1,6 @@
 #include "base/BaseWindow.h"
 
+#include "common/SplitText.h"
 #include "Main.h"
 #include "Tables.h"
 #include "common/TextWrite.h"
@@ -12,19 +13,6 @@ namespace game {
 
 namespace {
 std::string trimTag(const std::string& s) { return Tables::trim(s); }
-
-// Splits at ","; empty parts are kept (they name nothing).
-std::vector<std::string> splitComma(const std::string& s) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t p = s.find(',', start);
-        out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
-        if (p == std::string::npos) break;
-        start = p + 1;
-    }
-    return out;
-}
 
 std::string removeFirst(const std::string& s, const std::string& what) {
     std::string out = s;
@@ -205,7 +193,7 @@ void BaseWindow::conversationNext() {
     const std::string tags = row[Tables::SCENARIO_TAG];
     resetWriteConfig();
     if (trimTag(tags) != "+")
-        for (const auto& t : splitComma(tags)) tagSet(t);
+        for (const auto& t : splitText(tags, ',')) tagSet(t);
     writeSet(row[Tables::SCENARIO_CHARACTOR_NAME], row[Tables::SCENARIO_TEXT]);
     if (dispDelayMax == 0) {
         writeStart();

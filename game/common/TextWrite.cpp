@@ -191,6 +191,17 @@ void TextWrite::showLines() {
         targetTextField->setHtmlText(markup);
 }
 
+// A new, empty line below the others; in a full field the top line leaves first.
+void TextWrite::openLine() {
+    ++lineNum_;
+    if (lineNum_ > lineMax_) {
+        lineNum_ = lineMax_;
+        lineArray.erase(lineArray.begin() + 1);
+    }
+    lineArray.resize(lineNum_ + 1);
+    lineArray[lineNum_].clear();
+}
+
 int TextWrite::writeLoop() {
     for (;;) {
         if (pauseFlg == 1 || startFlg == 0) return PROCESS_NOT_STARTED;
@@ -214,13 +225,7 @@ int TextWrite::writeLoop() {
             machiMax = kaiMachiCnt;
             if (mojiCnt + 1 < retArray.size() && retArray[mojiCnt + 1] == BREAK) {
                 // An empty line opens now; when the field is full it scrolls in like any other line.
-                ++lineNum_;
-                if (lineNum_ > lineMax_) {
-                    lineNum_ = lineMax_;
-                    lineArray.erase(lineArray.begin() + 1);
-                }
-                lineArray.resize(lineNum_ + 1);
-                lineArray[lineNum_].clear();
+                openLine();
             }
             showLines();
             ++mojiCnt;
@@ -228,15 +233,7 @@ int TextWrite::writeLoop() {
             return PROCESS_OUTPUTTING;
         }
         const bool lineWasEmpty = kaiCnt == 0;
-        if (kaiCnt == 0) {
-            ++lineNum_;
-            if (lineNum_ > lineMax_) {
-                lineNum_ = lineMax_;
-                lineArray.erase(lineArray.begin() + 1);
-            }
-            lineArray.resize(lineNum_ + 1);
-            lineArray[lineNum_].clear();
-        }
+        if (kaiCnt == 0) openLine();
         const std::string piece = charMarkup(mojiCnt);
         // A character that does not fit moves to a new line; one wider than an empty line is put out there
         // anyway, so that it cannot open new lines for ever.

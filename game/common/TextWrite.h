@@ -66,6 +66,7 @@ class TextWrite {
     void markColors(size_t from);
     std::string charMarkup(size_t index) const;
     void showLines();
+    void openLine();
     bool tooWide(const std::string& line) const;
 
     std::shared_ptr<rt::TextField> targetTextField;

@@ -1,5 +1,6 @@
 #include "pop/ConversationPop.h"
 
+#include "common/SplitText.h"
 #include "Main.h"
 #include "Tables.h"
 #include "lib/AnimHelper/AnimHelperManager.h"
@@ -132,15 +133,8 @@ void ConversationPop::loadScenario(const std::string& tag) {
     // A tag that the story data lacks is not a chapter: it is neither recorded nor counted.
     if (!scenarioFound || !m || !m->saveDataManager || !t) return;
     m->saveDataManager->scenarioWatched(tag);
-    std::string list = t->getScenarioAppearanceCharactor(tag);
-    size_t start = 0;
-    for (;;) {
-        size_t p = list.find(',', start);
-        const int person = Tables::toInt(list.substr(start, p == std::string::npos ? std::string::npos : p - start));
+    for (int person : splitNumbers(t->getScenarioAppearanceCharactor(tag)))
         if (person > 0) m->saveDataManager->plusPersonVisits(person);
-        if (p == std::string::npos) break;
-        start = p + 1;
-    }
 }
 
 void ConversationPop::checkSubStory() {

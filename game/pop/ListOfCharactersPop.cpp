@@ -1,5 +1,6 @@
 #include "pop/ListOfCharactersPop.h"
 
+#include "common/SplitText.h"
 #include "Main.h"
 #include "Tables.h"
 #include "mc/pop/PersonProfileMC.h"
@@ -51,15 +52,7 @@ void ListOfCharactersPop::setProfiles(const std::string& scenarioTag, int year) 
     resetScroller();
     auto m = main.lock();
     Tables* t = m ? m->dataTable.get() : nullptr;
-    std::vector<int> persons;
-    const std::string list = t ? t->getScenarioAppearanceCharactor(scenarioTag) : "1";
-    size_t start = 0;
-    for (;;) {
-        size_t p = list.find(',', start);
-        persons.push_back(Tables::toInt(list.substr(start, p == std::string::npos ? std::string::npos : p - start)));
-        if (p == std::string::npos) break;
-        start = p + 1;
-    }
+    std::vector<int> persons = splitNumbers(t ? t->getScenarioAppearanceCharactor(scenarioTag) : "1");
     if (persons.size() > PROFILE_MAX) persons.resize(PROFILE_MAX);  // the table holds ten cards
     const int count = static_cast<int>(persons.size());
     bool same = count == dispProfileMax_;

@@ -1,5 +1,6 @@
 #include "mc/talk/ConversationPicture.h"
 
+#include "common/SplitText.h"
 #include "Main.h"
 #include "Tables.h"
 #include "lib/AnimHelper/AnimHelperManager.h"
@@ -134,13 +135,7 @@ void ConversationPicture::changePicture(const std::string& tag) {
 template <class F>
 void ConversationPicture::forEachNumber(const std::string& list, F fn) {
     if (!pictureMC) return;
-    size_t start = 0;
-    for (;;) {
-        size_t p = list.find(',', start);
-        fn(Tables::toInt(list.substr(start, p == std::string::npos ? std::string::npos : p - start)));
-        if (p == std::string::npos) break;
-        start = p + 1;
-    }
+    for (int n : splitNumbers(list)) fn(n);
 }
 
 void ConversationPicture::startCharExit(const std::string& s) {

@@ -1,5 +1,6 @@
 #include "mc/talk/TalkPictureArt.h"
 
+#include "common/SplitText.h"
 #include <memory>
 
 #include "Main.h"
@@ -21,19 +22,6 @@ constexpr const char* TALK_FIGURE = "StoryTalkFigure_";
 Tables* tables() {
     auto m = Main::getInstance();
     return m ? m->dataTable.get() : nullptr;
-}
-
-std::vector<int> splitNumbers(const std::string& s) {
-    std::vector<int> out;
-    size_t start = 0;
-    for (;;) {
-        size_t p = s.find(',', start);
-        int v = Tables::toInt(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
-        if (v > 0) out.push_back(v);
-        if (p == std::string::npos) break;
-        start = p + 1;
-    }
-    return out;
 }
 
 rt::ChildDef symbolChild(const std::string& name, const std::string& symbol, double x, double y, double scale = 1,
@@ -148,7 +136,7 @@ std::vector<int> slotPersons(const std::string& tag) {
     const int key = t->getKeyPersonNo(tag);
     if (key > 0 && !isMaster(key)) out.push_back(key);
     for (int p : splitNumbers(t->getScenarioAppearanceCharactor(tag))) {
-        if (isMaster(p)) continue;
+        if (p <= 0 || isMaster(p)) continue;
         bool have = false;
         for (int q : out) have = have || q == p;
         if (!have) out.push_back(p);

@@ -1,5 +1,6 @@
 #include "mc/talk/TalkPictureBase.h"
 
+#include "common/SplitText.h"
 #include <algorithm>
 
 #include "Main.h"
@@ -145,14 +146,7 @@ void TalkPictureBase::startCharSit(int n) {
 }
 
 void TalkPictureBase::startFadeAnim(const std::string& tag) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t p = tag.find('_', start);
-        parts.push_back(tag.substr(start, p == std::string::npos ? std::string::npos : p - start));
-        if (p == std::string::npos) break;
-        start = p + 1;
-    }
+    const std::vector<std::string> parts = splitText(tag, '_');
     if (parts[0].find("fade") == std::string::npos) return;
     const std::string colour = parts.size() > 1 ? parts[1] : "";
     fadeAnimMC = colour == "w" ? fadeWhiteMC : colour == "b" ? fadeBlackMC : nullptr;
