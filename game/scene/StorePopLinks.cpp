@@ -73,13 +73,21 @@ void bindStorePopups(StoreScene& scene, StorePopLinks& links) {
     }
     if (auto p = findOrMake<NewMenuPop>(scene, "pop_newMenu")) bindPop(links.newMenu, p);
     if (auto p = findOrMake<ReviewPop>(scene, "pop_review")) bindPop(links.review, p);
-    if (auto p = findOrMake<LineAtPop>(scene, "pop_lineAt")) bindPop(links.lineAt, p);
-    if (auto p = findOrMake<SharePop>(scene, "pop_share")) bindPop(links.share, p);
+    // The game menu goes in before the messenger and share popups: they open over the menu, which stays open
+    // and frozen underneath, so they must lie above it (below it the player could neither see nor close them,
+    // and the café would stay frozen under them).
     if (auto p = findOrMake<MenuPop>(scene, "pop_menu")) {
         bindPop(links.menu, p);
         links.menu.takeLineAtOpen = notice(p, &MenuPop::notifyParentLineAtOpen);
         links.menu.takeShareOpen = notice(p, &MenuPop::notifyParentShareOpen);
     }
+    if (auto p = findOrMake<LineAtPop>(scene, "pop_lineAt")) bindPop(links.lineAt, p);
+    if (auto p = findOrMake<SharePop>(scene, "pop_share")) bindPop(links.share, p);
+    // Placed in the layout instead: still above the menu.
+    if (links.menu.pop && links.menu.pop->parentRaw() == &scene)
+        for (const auto& over : {links.lineAt.pop, links.share.pop})
+            if (over && over->parentRaw() == &scene && scene.getChildIndex(over) < scene.getChildIndex(links.menu.pop))
+                scene.setChildIndex(over, scene.getChildIndex(links.menu.pop));
     if (auto p = findOrMake<VisitSoonRewardPop>(scene, "pop_visitSoonReward")) {
         bindPop(links.visitSoon, p);
         links.visitSoon.takeVisitSoon = notice(p, &VisitSoonRewardPop::notifyParentVisitSoon);
