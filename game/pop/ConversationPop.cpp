@@ -14,6 +14,7 @@
 #include "pop/EndingPop.h"
 #include "pop/ListOfCharactersPop.h"
 #include "pop/LogPop.h"
+#include "pop/ScreenPops.h"
 #include "pop/StoryAds.h"
 #include "pop/AdFailurePop.h"
 #include "pop/SubStoryPop.h"
@@ -22,20 +23,6 @@
 #include "system/ButtonManager.h"
 
 namespace game {
-
-namespace {
-template <class T>
-std::shared_ptr<T> makePop() {
-    auto& lib = rt::Library::instance();
-    std::shared_ptr<T> pop;
-    if (lib.findSymbol(T::SYMBOL)) pop = lib.createAs<T>(T::SYMBOL);
-    if (!pop) {
-        pop = std::make_shared<T>();
-        pop->construct();
-    }
-    return pop;
-}
-}  // namespace
 
 void ConversationPop::registerClass() {
     auto& lib = rt::Library::instance();
@@ -343,7 +330,7 @@ void ConversationPop::stepWrite(int button) {
     } else if (button == BUTTON_PERSON_LIST) {
         if (window && window->isSkip()) window->changeSkipFlg();
         if (!persons) {
-            persons = makePop<ListOfCharactersPop>();
+            persons = createPop<ListOfCharactersPop>(ListOfCharactersPop::SYMBOL);
             addChild(persons);
         }
         raise(persons);
@@ -361,7 +348,7 @@ void ConversationPop::stepCloseMove() {
     if (_isSubStory > 0) {
         changeAnimStat(POP_ANIM_SUB_CHECK);
         if (!subPop) {
-            subPop = makePop<SubStoryPop>();
+            subPop = createPop<SubStoryPop>(SubStoryPop::SYMBOL);
             addChild(subPop);
         }
         subPop->popOpen(_scenarioTag + "_sub");
