@@ -2,6 +2,7 @@
 // Rendering of the display tree: the one drawing path of the backends (rt/backend.h) and of BitmapData::draw.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "rt/geom.h"
 
@@ -60,9 +61,10 @@ DrawList collectTree(SDL_Renderer* r, const DisplayObject& root, const Matrix& b
 // Issues collected draws to the renderer they were collected for (textures are made and updated here). With a
 // region, only what falls in it is drawn, clipped to it (the pixels there are those of drawing everything).
 void drawList(SDL_Renderer* r, const DrawList& list, const SDL_Rect* within = nullptr);
-// The device pixels whose drawing differs between two frames' lists (empty when none); false when the lists
-// are for different targets or clips, so that the whole frame must be drawn.
-bool changedArea(const DrawList& before, const DrawList& after, SDL_Rect& area);
+// The device pixels whose drawing differs between two frames' lists, as at most `most` rectangles that do not
+// overlap (none when nothing differs); false when the lists are for different targets or clips, so that the
+// whole frame must be drawn.
+bool changedAreas(const DrawList& before, const DrawList& after, std::vector<SDL_Rect>& areas, size_t most = 8);
 // Same, into a bitmap's pixels, without any renderer (used by BitmapData::draw).
 void renderTreeSoftware(BitmapData& target, const DisplayObject& root, const Matrix& base, bool smoothing);
 // Counts of the rasterising the drawing did since the program started (for tests and benchmarks).

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "rt/backend.h"
 #include "rt/bitmap.h"
@@ -286,7 +287,7 @@ class WindowBackend : public Backend {
         }
     }
     // A frame whose draws are those of the last presented frame is not drawn again: the window still shows it.
-    // Frames are drawn into a canvas that keeps them; a frame that differs from the last one in a small area is
+    // Frames are drawn into a canvas that keeps them; a frame that differs from the last one in small areas is
     // drawn again only there, and the canvas is shown.
     bool renderFrame(Stage& s) override {
         SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
@@ -300,15 +301,17 @@ class WindowBackend : public Backend {
         const bool sameOverlay = overlay == lastOverlay_;
         if (sameScene && sameOverlay && list == lastList_) return false;
         // Native views over the stage are drawn with the whole frame.
-        SDL_Rect region{};
-        const bool partial = canvas && sameScene && sameOverlay && overlay == DrawList{} &&
-                             changedArea(lastList_, list, region) &&
-                             int64_t(region.w) * region.h * 2 < int64_t(outW_) * outH_;
+        std::vector<SDL_Rect> regions;
+        bool partial =
+            canvas && sameScene && sameOverlay && overlay == DrawList{} && changedAreas(lastList_, list, regions);
+        int64_t changed = 0;
+        for (const SDL_Rect& r : regions) changed += int64_t(r.w) * r.h;
+        partial = partial && changed * 2 < int64_t(outW_) * outH_;
         if (canvas) SDL_SetRenderTarget(renderer_, canvas);
         if (!partial)
             drawStage(renderer_, list, f, overlay);
-        else if (region.w > 0 && region.h > 0)
-            drawStageRegion(renderer_, list, f, region);
+        else
+            for (const SDL_Rect& r : regions) drawStageRegion(renderer_, list, f, r);
         if (canvas) {
             SDL_SetRenderTarget(renderer_, nullptr);
             SDL_RenderSetClipRect(renderer_, nullptr);

@@ -6,7 +6,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <climits>
 #include <map>
+#include <vector>
 
 #include "internal.h"
 #include "rt/bitmap.h"
@@ -449,32 +451,75 @@ void drawList(SDL_Renderer* r, const DrawList& list, const SDL_Rect* within) {
         detail::applyClip(r, l.hasClip, l.clip);
 }
 
-bool changedArea(const DrawList& before, const DrawList& after, SDL_Rect& area) {
+bool changedAreas(const DrawList& before, const DrawList& after, std::vector<SDL_Rect>& areas, size_t most) {
+    areas.clear();
     const DrawList::Impl &a = before.impl(), &b = after.impl();
     if (a.targetWidth != b.targetWidth || a.targetHeight != b.targetHeight || a.hasClip != b.hasClip ||
         (a.hasClip && std::memcmp(&a.clip, &b.clip, sizeof a.clip) != 0))
         return false;
     // Draws alike at the start and at the end of both lists put the same pixels in the same order; those in
-    // between (changed, added, removed or moved) mark the area.
+    // between (changed, added, removed or moved) mark the areas.
     size_t p = 0;
     const size_t na = a.ops.size(), nb = b.ops.size();
     while (p < na && p < nb && a.ops[p] == b.ops[p]) ++p;
     size_t q = 0;
     while (q < na - p && q < nb - p && a.ops[na - 1 - q] == b.ops[nb - 1 - q]) ++q;
-    detail::IRect u;
-    bool any = false;
+    using detail::IRect;
+    auto area = [](const IRect& r) { return int64_t(r.width()) * r.height(); };
+    auto join = [](const IRect& x, const IRect& y) {
+        return IRect{std::min(x.x0, y.x0), std::min(x.y0, y.y0), std::max(x.x1, y.x1), std::max(x.y1, y.y1)};
+    };
+    auto overlap = [](const IRect& x, const IRect& y) {
+        return x.x0 < y.x1 && y.x0 < x.x1 && x.y0 < y.y1 && y.y0 < x.y1;
+    };
+    std::vector<IRect> rects;
+    const IRect target{0, 0, b.targetWidth, b.targetHeight};
     auto add = [&](const detail::DrawOp& op) {
-        if (op.bounds.empty()) return;
-        u = any ? detail::IRect{std::min(u.x0, op.bounds.x0), std::min(u.y0, op.bounds.y0),
-                                std::max(u.x1, op.bounds.x1), std::max(u.y1, op.bounds.y1)}
-                : op.bounds;
-        any = true;
+        IRect r = op.bounds.intersect(target);
+        if (r.empty()) return;
+        // Rectangles that overlap are joined (then drawn once each), as is a rectangle that joined with another
+        // covers little more than both.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t i = 0; i < rects.size(); ++i) {
+                IRect u = join(rects[i], r);
+                if (overlap(rects[i], r) || area(u) <= (area(rects[i]) + area(r)) * 5 / 4) {
+                    r = u;
+                    rects.erase(rects.begin() + long(i));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+        rects.push_back(r);
     };
     for (size_t i = p; i < na - q; ++i) add(a.ops[i]);
     for (size_t i = p; i < nb - q; ++i) add(b.ops[i]);
-    u = u.intersect({0, 0, b.targetWidth, b.targetHeight});
-    area = {u.x0, u.y0, u.width(), u.height()};
-    if (!any || u.empty()) area = {0, 0, 0, 0};
+    // At most `most` rectangles: the two whose union grows least are joined.
+    while (rects.size() > std::max<size_t>(1, most)) {
+        size_t bi = 0, bj = 1;
+        int64_t best = INT64_MAX;
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                int64_t g = area(join(rects[i], rects[j])) - area(rects[i]) - area(rects[j]);
+                if (g < best) best = g, bi = i, bj = j;
+            }
+        rects[bi] = join(rects[bi], rects[bj]);
+        rects.erase(rects.begin() + long(bj));
+        // A join may now overlap a third rectangle: join those too, so no pixel is drawn twice.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t k = 0; k < rects.size(); ++k)
+                if (k != bi && overlap(rects[k], rects[bi])) {
+                    rects[bi] = join(rects[bi], rects[k]);
+                    rects.erase(rects.begin() + long(k));
+                    if (k < bi) --bi;
+                    merged = true;
+                    break;
+                }
+        }
+    }
+    for (const IRect& r : rects) areas.push_back({r.x0, r.y0, r.width(), r.height()});
     return true;
 }
 
