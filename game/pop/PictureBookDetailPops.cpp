@@ -2,6 +2,7 @@
 
 #include "Main.h"
 #include "Tables.h"
+#include "common/SplitText.h"
 #include "lib/McInBmpDisposer.h"
 #include "mc/common/CookingMC.h"
 #include "mc/store/GuestWalkMC.h"
@@ -146,13 +147,7 @@ void PeasonDetailPop::changePeasonDetail(int row) {
         if (mc_noData) mc_noData->visible = true;
         return;
     }
-    std::vector<std::string> entries;
-    for (size_t start = 0;;) {
-        const size_t p = list.find(',', start);
-        entries.push_back(list.substr(start, p == std::string::npos ? std::string::npos : p - start));
-        if (p == std::string::npos) break;
-        start = p + 1;
-    }
+    std::vector<std::string> entries = splitText(list, ',');
     if (entries.size() > STORY_MAX) {
         // The list holds STORY_MAX rows; the data checker reports longer lists.
         BaseClass::logWarning("PeasonDetailPop", "changePeasonDetail() @ person " + std::to_string(personNo) + " has " +
