@@ -1,4 +1,4 @@
-// Backends: the headless frame with its letterbox and screenshot, and window events mapped to player input.
+// Backends: the headless frame shown whole and its screenshot, and window events mapped to player input.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -39,7 +39,7 @@ std::unique_ptr<Backend> windowOnPlayerStage(Player& p, int w, int h, std::strin
     return be;
 }
 
-TEST(Backend, HeadlessFrameIsLetterboxedAndSavedAsPng) {
+TEST(Backend, HeadlessFrameShowsTheStageWholeAndIsSavedAsPng) {
     Backend::Options o;
     o.headless = true;
     o.width = 200;
@@ -52,16 +52,16 @@ TEST(Backend, HeadlessFrameIsLetterboxedAndSavedAsPng) {
     stage->stageHeight = 200;
     stage->fullScreenWidth = 200;
     stage->fullScreenHeight = 200;
-    auto fill = std::make_shared<Bitmap>(std::make_shared<BitmapData>(300, 200, false, 0xFFFF0000));
-    fill->x = -100;  // wider than the stage: the part outside must not reach the letterbox
+    auto fill = std::make_shared<Bitmap>(std::make_shared<BitmapData>(150, 200, false, 0xFFFF0000));
+    fill->x = -50;  // reaches past the stage's left edge: shown whole, the screen shows that part too
     stage->addChild(fill);
     be->renderFrame(*stage);
     auto f = be->lastFrame();
     ASSERT_TRUE(f);
-    EXPECT_EQ(f->getPixel32(10, 100), 0xFF000000u);
+    EXPECT_EQ(f->getPixel32(10, 100), 0xFFFF0000u);
     EXPECT_EQ(f->getPixel32(50, 100), 0xFFFF0000u);
     EXPECT_EQ(f->getPixel32(149, 100), 0xFFFF0000u);
-    EXPECT_EQ(f->getPixel32(150, 100), 0xFF000000u);
+    EXPECT_EQ(f->getPixel32(150, 100), 0xFFFFFFFFu);  // nothing drawn there: the stage colour
     auto file = std::filesystem::temp_directory_path() / ("render_shot_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(be->screenshot(file.string()));
     auto back = BitmapData::loadPNG(file.string());

@@ -30,7 +30,7 @@ struct StageFrame {
     }
 };
 
-// Collects the stage's draws, clipped to the stage area.
+// Collects the stage's draws over the whole output.
 DrawList collectStage(SDL_Renderer* r, Stage& s, double windowScale, StageFrame& f) {
     f.base = Matrix::scale(windowScale, windowScale) * s.stageToDevice();
     Rectangle area = f.base.applyRect({0, 0, s.stageWidth, s.stageHeight});
@@ -38,6 +38,10 @@ DrawList collectStage(SDL_Renderer* r, Stage& s, double windowScale, StageFrame&
     f.area.w = int(std::lround(area.right())) - f.area.x;
     f.area.h = int(std::lround(area.bottom())) - f.area.y;
     SDL_GetRendererOutputSize(r, &f.outW, &f.outH);
+    // Shown whole ("show all"), the stage is scaled to fit, and where the screen's aspect differs from the
+    // stage's the display list stays visible beyond the stage's edges: the game widens its visible area to
+    // the screen and covers what lies past it with bands of its own. So the whole output is drawn.
+    f.area = {0, 0, f.outW, f.outH};
     SDL_RenderSetClipRect(r, &f.area);
     // The unclipped layer is drawn apart, after the stage (collectOverlay).
     auto layer = s.unclippedLayer.lock();
@@ -57,7 +61,7 @@ DrawList collectOverlay(SDL_Renderer* r, Stage& s, const StageFrame& f) {
     return collectTree(r, *layer, f.base * layer->localMatrix());
 }
 
-// Draws collected stage draws: black letterbox around the stage area, the display list clipped to it.
+// Draws collected stage draws over the stage colour, then the unclipped layer.
 void drawStage(SDL_Renderer* r, const DrawList& list, const StageFrame& f, const DrawList& overlay) {
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
