@@ -4,6 +4,7 @@
 #include "base/BaseWindow.h"
 #include "mc/pop/BaseSoundSlider.h"
 #include "pop/MenuPop.h"
+#include "pop/NewMenuPop.h"
 #include "pop/SharePop.h"
 #include "pop/StoryPop.h"
 #include "scene/StorePopLinks.h"
@@ -95,4 +96,43 @@ TEST(CafeScreens, TitleToCafeMenuVolumesShareAndBackToTheTitle) {
         ticks(1);
     EXPECT_EQ(rig.main->sceneController->getStartClass(), game::TitleScene::sceneClass());
     EXPECT_DOUBLE_EQ(rig.sound().bgmVol(), 0.33) << "the volume stays";
+}
+
+TEST(CafeScreens, AReleasedDishAndANewYearAreAnnouncedOverTheCafe) {
+    Rig rig;
+    auto cafe = enterCafe(rig);
+    ASSERT_TRUE(cafe);
+    auto newMenu = std::dynamic_pointer_cast<game::NewMenuPop>(cafe->popLinks().newMenu.pop);
+    ASSERT_TRUE(newMenu);
+    // Whatever the opening left to announce first.
+    for (int i = 0; i < 600 && newMenu->isOpen(); ++i) {
+        if (newMenu->animStat() == game::NewMenuPop::ANIM_END) Rig::tapObject(newMenu->getChildByName("button_close"));
+        ticks(1);
+    }
+    rig.main->saveDataManager->menuRelease(9);
+    int frames = 0;
+    while (!newMenu->isOpen() && frames++ < 100) ticks(1);
+    ASSERT_TRUE(newMenu->isOpen()) << "the café opens the announcement of a released dish";
+    EXPECT_EQ(newMenu->nameText(), "ピザトースト");
+    while (newMenu->animStat() != game::NewMenuPop::ANIM_END && frames++ < 600) ticks(1);
+    ticks(2);
+    Rig::shot("cafe_new_menu");
+    ticks(4);
+    Rig::tapObject(newMenu->getChildByName("button_close"));
+    for (int i = 0; i < 40 && newMenu->isOpen(); ++i) ticks(1);
+    EXPECT_FALSE(newMenu->isOpen());
+
+    auto& banner = cafe->popLinks().newYear;
+    ASSERT_TRUE(banner.bound());
+    rig.main->saveDataManager->testTimeTravel(1990);
+    banner.openMoveSet();
+    banner.animStart();
+    for (int i = 0; i < 200 && banner.animating(); ++i) {
+        ticks(1);
+        if (i == 60) Rig::shot("cafe_new_year");
+    }
+    EXPECT_TRUE(banner.animating()) << "it waits for a tap";
+    Rig::tap(320, 560);
+    for (int i = 0; i < 60 && banner.animating(); ++i) ticks(1);
+    EXPECT_FALSE(banner.animating());
 }
