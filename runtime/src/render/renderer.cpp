@@ -457,13 +457,6 @@ bool changedAreas(const DrawList& before, const DrawList& after, std::vector<SDL
     if (a.targetWidth != b.targetWidth || a.targetHeight != b.targetHeight || a.hasClip != b.hasClip ||
         (a.hasClip && std::memcmp(&a.clip, &b.clip, sizeof a.clip) != 0))
         return false;
-    // Draws alike at the start and at the end of both lists put the same pixels in the same order; those in
-    // between (changed, added, removed or moved) mark the areas.
-    size_t p = 0;
-    const size_t na = a.ops.size(), nb = b.ops.size();
-    while (p < na && p < nb && a.ops[p] == b.ops[p]) ++p;
-    size_t q = 0;
-    while (q < na - p && q < nb - p && a.ops[na - 1 - q] == b.ops[nb - 1 - q]) ++q;
     using detail::IRect;
     auto area = [](const IRect& r) { return int64_t(r.width()) * r.height(); };
     auto join = [](const IRect& x, const IRect& y) {
@@ -493,8 +486,37 @@ bool changedAreas(const DrawList& before, const DrawList& after, std::vector<SDL
         }
         rects.push_back(r);
     };
-    for (size_t i = p; i < na - q; ++i) add(a.ops[i]);
-    for (size_t i = p; i < nb - q; ++i) add(b.ops[i]);
+    // Draws matched in order in both lists put the same pixels in the same order wherever no other draw
+    // touches; the others (changed, added, removed or moved) mark the areas. A draw is matched with its equal
+    // in the other list a few places on when there is one (draws were added or removed in between).
+    constexpr size_t kLookAhead = 8;
+    const size_t na = a.ops.size(), nb = b.ops.size();
+    size_t i = 0, j = 0;
+    while (i < na && j < nb) {
+        if (a.ops[i] == b.ops[j]) {
+            ++i, ++j;
+            continue;
+        }
+        size_t skipA = 0, skipB = 0;
+        for (size_t k = 1; k <= kLookAhead && !skipA && !skipB; ++k) {
+            if (i + k < na && a.ops[i + k] == b.ops[j])
+                skipA = k;
+            else if (j + k < nb && a.ops[i] == b.ops[j + k])
+                skipB = k;
+        }
+        if (skipA) {
+            for (size_t k = 0; k < skipA; ++k) add(a.ops[i + k]);  // drawn before, gone now
+            i += skipA;
+        } else if (skipB) {
+            for (size_t k = 0; k < skipB; ++k) add(b.ops[j + k]);  // new
+            j += skipB;
+        } else {
+            add(a.ops[i++]);  // changed
+            add(b.ops[j++]);
+        }
+    }
+    for (; i < na; ++i) add(a.ops[i]);
+    for (; j < nb; ++j) add(b.ops[j]);
     // At most `most` rectangles: the two whose union grows least are joined.
     while (rects.size() > std::max<size_t>(1, most)) {
         size_t bi = 0, bj = 1;
