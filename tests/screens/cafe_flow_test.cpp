@@ -5,6 +5,7 @@
 #include "mc/pop/BaseSoundSlider.h"
 #include "pop/MenuPop.h"
 #include "pop/NewMenuPop.h"
+#include "pop/ReviewPop.h"
 #include "pop/SharePop.h"
 #include "pop/StoryPop.h"
 #include "scene/StorePopLinks.h"
@@ -135,4 +136,30 @@ TEST(CafeScreens, AReleasedDishAndANewYearAreAnnouncedOverTheCafe) {
     Rig::tap(320, 560);
     for (int i = 0; i < 60 && banner.animating(); ++i) ticks(1);
     EXPECT_FALSE(banner.animating());
+}
+
+TEST(CafeScreens, FromTheReviewYearOnTheCafeAsksForAReviewOnceAndItCanBeLeftOnlyByAnswering) {
+    Rig rig;
+    auto cafe = enterCafe(rig);
+    ASSERT_TRUE(cafe);
+    auto review = std::dynamic_pointer_cast<game::ReviewPop>(cafe->popLinks().review.pop);
+    ASSERT_TRUE(review);
+    ticks(30);
+    EXPECT_FALSE(review->isOpen()) << "not before 1988";
+    rig.main->saveDataManager->testTimeTravel(1988);
+    for (int i = 0; i < 200 && !review->isOpen(); ++i) ticks(1);
+    ASSERT_TRUE(review->isOpen());
+    EXPECT_TRUE(rig.main->saveDataManager->isReviewEnd()) << "recorded at once";
+    ticks(14);
+    Rig::shot("cafe_review");
+    Rig::tapObject(inDialog(review, "button_fun"));
+    ticks(3);
+    Rig::tapObject(inDialog(review, "button_review"));
+    ticks(3);
+    EXPECT_EQ(rt::sys::openedURLs().size(), 1u);
+    Rig::tapObject(inDialog(review, "button_close"));
+    for (int i = 0; i < 30 && review->isOpen(); ++i) ticks(1);
+    EXPECT_FALSE(review->isOpen());
+    ticks(60);
+    EXPECT_FALSE(review->isOpen()) << "once";
 }
