@@ -3,6 +3,7 @@
 // Played through the pointer as a player would (taps on the text, dishes dragged from the kitchen bar). With
 // CAFE_SHOTS_DIR set, the moments are written there as PNGs.
 #include <cstdlib>
+#include <set>
 
 #include "base/BaseWindow.h"
 #include "cafe_fixture.h"
@@ -10,6 +11,7 @@
 #include "lib/Pro.h"
 #include "mc/store/GuestAreaMC.h"
 #include "mc/store/KitchenBarMC.h"
+#include "mc/store/TitleMC.h"
 #include "mc/store/TutorialWindowMC.h"
 #include "pop/StoryPop.h"
 #include "rt/bitmap.h"
@@ -151,4 +153,94 @@ TEST_F(FirstPlay, FromThePrologueThroughTheHintsToTheFirstKeyPersonsChapter) {
     ASSERT_TRUE(until([&] { return s->storyPop()->stat() == 0; }, 8000));
     EXPECT_FALSE(sd.isGuestSpecSeating(1)) << "the key person has left";
     EXPECT_EQ(sd.yearlyProgress(), 1);
+}
+
+// The whole first year through the pointer at a fixed seed: every guest served as soon as the dish is in the
+// kitchen bar, every story tapped through (sub-story offers declined), the announcements and the banner tapped
+// away, until the café stands in 1983 with its new seats and layout.
+TEST_F(FirstPlay, PlaysFrom1982Into1983) {
+    rt::random::seed(7);
+    launch();
+    m->sceneController->toScene(StoreScene::sceneClass());
+    for (int i = 0; i < 400 && m->sceneController->getStartClass() != StoreScene::sceneClass(); ++i) ticks(1);
+    s = std::dynamic_pointer_cast<StoreScene>(m->sceneController->getStartScene());
+    ASSERT_TRUE(s && s->floor());
+    floor = dynamic_cast<game::GuestAreaMC*>(s->floor()->floorClip().get());
+    kitchen = dynamic_cast<game::KitchenBarMC*>(s->floor()->kitchenClip().get());
+    auto& sd = *m->saveDataManager;
+    std::set<std::string> chapters;
+    for (int frame = 0; frame < 24 * 60 * 20 && sd.getPeriod() == 1982; ++frame) {
+        if (s->storyPop()->stat() > 0) {
+            chapters.insert(s->storyPop()->scenarioTag());
+            for (auto& c : s->storyPop()->children())
+                if (auto offer = std::dynamic_pointer_cast<game::BasePop>(c); offer && offer->isOpen()) {
+                    rt::Event e{};
+                    offer->onClose(e);
+                }
+            tapText();
+            continue;
+        }
+        if (s->popLinks().op.shown()) {
+            tapText();
+            continue;
+        }
+        bool other = false;
+        for (const game::PopLink* l : {&s->popLinks().newMenu, &s->popLinks().review})
+            if (l->shown()) {
+                other = true;
+                rt::Event e{};
+                l->pop->onClose(e);  // its close button
+            }
+        if (other || s->popLinks().newYear.animating()) {
+            pointer(rt::InputEvent::PointerDown, 320, 560);
+            ticks(1);
+            pointer(rt::InputEvent::PointerUp, 320, 560);
+            ticks(5);
+            continue;
+        }
+        bool served = false;
+        for (int seat = 1; seat <= floor->seatMax() && !served; ++seat)
+            if (sd.isGuestSpecSeating(seat) && sd.isGuestSitting(seat) && !sd.getSeatingGuestEatedCooking(seat))
+                served = serve(seat);
+        if (!served) ticks(1);
+    }
+    if (sd.getPeriod() != 1983) {  // where it stands, to tell why
+        std::string st;
+        for (int seat = 1; seat <= 2; ++seat)
+            st += " seat" + std::to_string(seat) + ":" + std::to_string(sd.getSeatingGuestNo(seat)) + "/" +
+                  std::to_string(sd.getSeatingGuestOrderCooking(seat)) + "/" + std::to_string(sd.isGuestSitting(seat)) +
+                  "/" + std::to_string(sd.getSeatingGuestEatedCooking(seat));
+        for (int i = 1; i <= 6; ++i) st += " k" + std::to_string(sd.getMenuList(i));
+        st += " q" + std::to_string(sd.getFirstMenuOrders());
+        for (auto& c : chapters) st += " " + c;
+        ADD_FAILURE() << "progress " << sd.yearlyProgress() << " flag " << sd.nextYearAnimFlg() << " stat "
+                      << s->sceneStat() << " newMenu " << s->popLinks().newMenu.shown() << " banner "
+                      << s->popLinks().newYear.animating() << " mobs " << sd.nextKeyPersonMobCount() << st;
+        shot("debug_stuck");
+    }
+    ASSERT_EQ(sd.getPeriod(), 1983);
+    for (int i = 0; i < 24 * 10 && s->popLinks().newYear.animating(); i += 6) {
+        pointer(rt::InputEvent::PointerDown, 320, 560);
+        ticks(1);
+        pointer(rt::InputEvent::PointerUp, 320, 560);
+        ticks(5);
+    }
+    const int last = m->dataTable->getYearlyProgressMax(1982);
+    for (int n = 0; n <= last; ++n) EXPECT_TRUE(chapters.count("1982_" + std::to_string(n))) << "1982_" << n;
+    EXPECT_EQ(floor->seatMax(), 6);
+    EXPECT_TRUE(floor->getChildByName("mc_desk1")->visible);
+    auto title = std::dynamic_pointer_cast<game::TitleMC>(s->getChildByName("mc_title"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->txt_anniversary->text(), "1年目");
+    // The new dish of the year's last chapter is announced; closed, the café of 1983 runs.
+    for (int i = 0; i < 24 * 10; ++i) {
+        if (s->popLinks().newMenu.shown()) {
+            rt::Event e{};
+            s->popLinks().newMenu.pop->onClose(e);
+        }
+        ticks(1);
+    }
+    EXPECT_FALSE(s->popLinks().newMenu.shown());
+    ticks(24 * 20);
+    shot("first_7_cafe_1983");
 }
