@@ -1,4 +1,5 @@
 // The symbol library: load errors, class linkage in two phases, families by rule, bitmaps and sounds.
+#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -191,6 +192,14 @@ TEST_F(Lib, EveryCallerGetsABitmapOfItsOwn) {
     auto one = lib.bitmapData("BMP_GEN");
     auto two = lib.bitmapData("BMP_GEN");
     ASSERT_TRUE(one && two);
+    EXPECT_NE(one, two);
+    EXPECT_EQ(std::as_const(*one).pixels().data(), std::as_const(*two).pixels().data())
+        << "one copy of the pixels until a write";
+    auto three = lib.bitmapData("BMP_GEN");
+    three->setPixel32(1, 1, 0xFF0000FFu);
+    EXPECT_EQ(three->getPixel32(1, 1), 0xFF0000FFu);
+    EXPECT_EQ(one->getPixel32(1, 1), 0xFF00FF00u) << "a write to one caller's bitmap reaches no other";
+    EXPECT_EQ(lib.bitmapData("BMP_GEN")->getPixel32(1, 1), 0xFF00FF00u);
     one->dispose();
     EXPECT_EQ(two->width(), 3);
     EXPECT_EQ(two->getPixel32(1, 1), 0xFF00FF00u);

@@ -32,28 +32,40 @@ class BitmapData : public std::enable_shared_from_this<BitmapData> {
     void draw(const BitmapData& source, const Matrix& m = {}, bool smoothing = false);
     void copyPixels(const BitmapData& src, const Rectangle& srcRect, Point dest);
 
-    // Raw ARGB pixels, row-major.
-    const std::vector<uint32_t>& pixels() const { return pixels_; }
+    // Raw ARGB pixels, row-major. Writing through the non-const access (or any drawing call) first gives
+    // this bitmap pixels of its own when they are shared.
+    const std::vector<uint32_t>& pixels() const { return store_->px; }
     std::vector<uint32_t>& pixels() {
-        ++version_;
-        return pixels_;
+        writable();
+        return store_->px;
     }
     // Bumped on every change (textures are re-uploaded when it moves).
-    uint64_t version() const { return version_; }
+    uint64_t version() const { return store_->version; }
+
+    // Another bitmap data over the same pixels (and the same texture): the library hands one to each
+    // caller, so a family of clips costs one copy of its pictures. Disposing one frees only its own hold;
+    // the first write to either copies the pixels first.
+    std::shared_ptr<BitmapData> share() const;
 
     static std::shared_ptr<BitmapData> loadPNG(const std::string& path);  // nullptr on failure
     bool savePNG(const std::string& path) const;
 
-    // Renderer-side cache (texture); opaque to users.
-    mutable std::shared_ptr<void> rendererCache;
-    mutable uint64_t rendererCacheVersion = ~0ull;
+    // Renderer-side cache (texture) of the pixels, shared with every bitmap data over them; opaque to users.
+    std::shared_ptr<void>* rendererSlot() const { return &store_->rendererCache; }
 
   private:
+    struct Store {
+        std::vector<uint32_t> px;
+        uint64_t version = 0;
+        std::shared_ptr<void> rendererCache;
+    };
+    // Before a write: pixels of its own when shared, and a new version.
+    void writable();
+
     int width_ = 0, height_ = 0;
     bool transparent_ = true;
     bool disposed_ = false;
-    uint64_t version_ = 0;
-    std::vector<uint32_t> pixels_;
+    std::shared_ptr<Store> store_ = std::make_shared<Store>();
 };
 
 using BitmapDataPtr = std::shared_ptr<BitmapData>;

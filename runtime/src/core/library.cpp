@@ -769,10 +769,9 @@ std::shared_ptr<BitmapData> Library::bitmapData(const std::string& name) {
             return nullptr;
         }
     }
-    // Every caller gets pixels of its own: disposing one copy never frees another owner's bitmap.
-    auto copy = std::make_shared<BitmapData>(e.master->width(), e.master->height(), e.master->transparent(), 0);
-    copy->pixels() = e.master->pixels();
-    return copy;
+    // Every caller gets bitmap data of its own over the shared pixels: disposing one never frees another
+    // owner's bitmap, and a write copies first.
+    return e.master->share();
 }
 
 // ---- sounds ----

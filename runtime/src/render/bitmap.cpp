@@ -41,22 +41,41 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillARG
                    "BitmapData() @ invalid size " + std::to_string(width) + "x" + std::to_string(height));
     }
     if (!transparent_) fillARGB |= 0xFF000000u;
-    pixels_.assign(size_t(width_) * size_t(height_), fillARGB);
+    store_->px.assign(size_t(width_) * size_t(height_), fillARGB);
 }
 
 BitmapData::~BitmapData() = default;
 
+std::shared_ptr<BitmapData> BitmapData::share() const {
+    auto out = std::make_shared<BitmapData>(0, 0, transparent_);
+    out->width_ = width_;
+    out->height_ = height_;
+    out->disposed_ = disposed_;
+    out->store_ = store_;
+    return out;
+}
+
+void BitmapData::writable() {
+    if (store_.use_count() > 1) {
+        auto own = std::make_shared<Store>();
+        own->px = store_->px;
+        own->version = store_->version;
+        store_ = std::move(own);
+    }
+    ++store_->version;
+}
+
 void BitmapData::dispose() {
     disposed_ = true;
     width_ = height_ = 0;
-    std::vector<uint32_t>().swap(pixels_);
-    rendererCache.reset();
-    ++version_;
+    uint64_t v = store_->version + 1;
+    store_ = std::make_shared<Store>();  // only this hold goes: sharers keep their pixels
+    store_->version = v;
 }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    return pixels_[size_t(y) * width_ + x];
+    return store_->px[size_t(y) * width_ + x];
 }
 
 uint32_t BitmapData::getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFFu; }
@@ -64,36 +83,35 @@ uint32_t BitmapData::getPixel(int x, int y) const { return getPixel32(x, y) & 0x
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     if (!transparent_) argb |= 0xFF000000u;
-    pixels_[size_t(y) * width_ + x] = argb;
-    ++version_;
+    pixels()[size_t(y) * width_ + x] = argb;
 }
 
 void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
     detail::IRect p = pixelRect(r, width_, height_);
     if (p.empty()) return;
     if (!transparent_) argb |= 0xFF000000u;
+    auto& px = pixels();
     for (int y = p.y0; y < p.y1; ++y)
-        std::fill(pixels_.begin() + size_t(y) * width_ + p.x0, pixels_.begin() + size_t(y) * width_ + p.x1, argb);
-    ++version_;
+        std::fill(px.begin() + size_t(y) * width_ + p.x0, px.begin() + size_t(y) * width_ + p.x1, argb);
 }
 
 void BitmapData::draw(const DisplayObject& source, const Matrix& m, bool smoothing) {
     if (width_ <= 0 || height_ <= 0) return;
+    writable();
     renderTreeSoftware(*this, source, m, smoothing);
-    ++version_;
 }
 
 void BitmapData::draw(const BitmapData& source, const Matrix& m, bool smoothing) {
     if (width_ <= 0 || height_ <= 0 || source.width() <= 0 || source.height() <= 0) return;
     std::vector<uint32_t> copy;
-    const uint32_t* src = source.pixels_.data();
-    if (&source == this) {
-        copy = pixels_;
+    const uint32_t* src = source.store_->px.data();
+    if (source.store_ == store_) {  // itself, or a bitmap over the same pixels
+        copy = store_->px;
         src = copy.data();
     }
-    detail::composite({pixels_.data(), width_, height_, width_}, {0, 0, width_, height_},
+    auto& px = pixels();
+    detail::composite({px.data(), width_, height_, width_}, {0, 0, width_, height_},
                       {src, source.width(), source.height(), source.width()}, m, smoothing, {});
-    ++version_;
 }
 
 void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, Point dest) {
@@ -105,19 +123,19 @@ void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, Poi
     detail::IRect d = detail::IRect{dx, dy, dx + s.width(), dy + s.height()}.intersect({0, 0, width_, height_});
     if (d.empty()) return;
     std::vector<uint32_t> copy;
-    const std::vector<uint32_t>* from = &src.pixels_;
-    if (&src == this) {
-        copy = pixels_;
+    const std::vector<uint32_t>* from = &src.store_->px;
+    if (src.store_ == store_) {
+        copy = store_->px;
         from = &copy;
     }
+    auto& px = pixels();
     for (int y = d.y0; y < d.y1; ++y) {
         int sy = s.y0 + (y - dy);
         for (int x = d.x0; x < d.x1; ++x) {
             uint32_t p = (*from)[size_t(sy) * src.width() + s.x0 + (x - dx)];
-            pixels_[size_t(y) * width_ + x] = transparent_ ? p : (p | 0xFF000000u);
+            px[size_t(y) * width_ + x] = transparent_ ? p : (p | 0xFF000000u);
         }
     }
-    ++version_;
 }
 
 std::shared_ptr<BitmapData> BitmapData::loadPNG(const std::string& path) {
@@ -137,7 +155,7 @@ std::shared_ptr<BitmapData> BitmapData::loadPNG(const std::string& path) {
         SDL_LockSurface(s);
         for (int y = 0; y < s->h; ++y) {
             const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-            std::copy(row, row + s->w, bd->pixels_.begin() + size_t(y) * s->w);
+            std::copy(row, row + s->w, bd->store_->px.begin() + size_t(y) * s->w);
         }
         SDL_UnlockSurface(s);
     }
@@ -147,7 +165,7 @@ std::shared_ptr<BitmapData> BitmapData::loadPNG(const std::string& path) {
 
 bool BitmapData::savePNG(const std::string& path) const {
     if (width_ <= 0 || height_ <= 0) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels_.data()), width_, height_, 32,
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(store_->px.data()), width_, height_, 32,
                                                         width_ * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
     int rc = IMG_SavePNG(s, path.c_str());

@@ -41,7 +41,7 @@ bool Bitmap::hitTestSelf(double lx, double ly, bool) const { return selfBounds()
 void Bitmap::renderSelf(RenderContext& rc) const {
     if (!data_ || data_->disposed()) return;
     const BitmapData& d = *data_;
-    detail::ImageSource src{{d.pixels().data(), d.width(), d.height(), d.width()}, d.version(), &d.rendererCache};
+    detail::ImageSource src{{d.pixels().data(), d.width(), d.height(), d.width()}, d.version(), d.rendererSlot()};
     detail::drawImage(rc, src, rc.matrix, smoothing, pixelSnapping);
 }
 
