@@ -241,6 +241,18 @@ int TextWrite::writeLoop() {
             kaiCnt = 0;
             continue;
         }
+        // Closing marks or small kana that would be left to begin the next line take this character with
+        // them: the break comes before this one instead (nothing already shown moves).
+        if (!lineWasEmpty && !rt::mayNotStartLine(ch)) {
+            std::string withMarks = lineArray[lineNum_] + piece;
+            size_t next = mojiCnt + 1;
+            for (; next < retArray.size() && retArray[next] != BREAK && rt::mayNotStartLine(retArray[next]); ++next)
+                withMarks += charMarkup(next);
+            if (next > mojiCnt + 1 && tooWide(withMarks)) {
+                kaiCnt = 0;
+                continue;
+            }
+        }
         lineArray[lineNum_] += piece;
         showLines();
         machiMax = defMachi;

@@ -114,6 +114,26 @@ TEST(TextWrite, BreaksAtTheMeasuredWidthAndScrollsWhenFull) {
     EXPECT_EQ(lines(*small), (std::vector<std::string>{"二", "三"}));
 }
 
+TEST(TextWrite, AClosingMarkNeverBeginsALine) {
+    // Five characters fit: a closing mark or small kana that would be sixth takes the fifth with it.
+    struct Case {
+        const char* text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"あいうえお。", {"あいうえ", "お。"}},   {"あいうえおっと", {"あいうえ", "おっと"}},
+        {"あいうえ」。", {"あいう", "え」。"}},  // a run of marks goes down whole with the one before it
+        {"あいうえお\nか", {"あいうえお", "か"}}, {"あいうえおか。", {"あいうえお", "か。"}},
+    };
+    for (const auto& c : cases) {
+        auto f = field(24 * 5 + 3 + 6, 10000);
+        TextWrite tw(f);
+        tw.addText(c.text);
+        tw.writeStart();
+        run(tw);
+        EXPECT_EQ(lines(*f), c.lines) << c.text;
+    }
+}
+
 TEST(TextWrite, EmptyLinesOfDoubleBreaks) {
     struct Case {
         const char* text;

@@ -106,6 +106,10 @@ class TextField : public InteractiveObject {
 
 using TextFieldPtr = std::shared_ptr<TextField>;
 
+// The line-breaking rule the text fields wrap by: closing punctuation and small kana never begin a line.
+// Takes one character in UTF-8 (the first one of the text).
+bool mayNotStartLine(const std::string& utf8Char);
+
 // Fonts: face names map to font files (settings "font.<face>" or fontconfig). Missing fonts are an error that
 // names the face and the setting.
 namespace fonts {

@@ -589,6 +589,20 @@ bool noLineEnd(uint32_t cp) {
 
 }  // namespace
 
+bool mayNotStartLine(const std::string& ch) {
+    if (ch.empty()) return false;
+    const auto c = [&](size_t i) { return i < ch.size() ? uint32_t(static_cast<unsigned char>(ch[i]) & 0x3F) : 0u; };
+    const auto b0 = static_cast<unsigned char>(ch[0]);
+    uint32_t cp = b0;
+    if ((b0 >> 5) == 0x6)
+        cp = (uint32_t(b0 & 0x1F) << 6) | c(1);
+    else if ((b0 >> 4) == 0xE)
+        cp = (uint32_t(b0 & 0x0F) << 12) | (c(1) << 6) | c(2);
+    else if ((b0 >> 3) == 0x1E)
+        cp = (uint32_t(b0 & 0x07) << 18) | (c(1) << 12) | (c(2) << 6) | c(3);
+    return noLineStart(cp);
+}
+
 void TextField::changed() { version_ = detail::nextVersion(); }
 
 void TextField::relayout() const {
