@@ -126,6 +126,11 @@ TEST_F(Clips, BalloonsHoldOnFrame12AndRememberTheirSeat) {
     EXPECT_EQ(msg->currentFrame(), game::LeavingMessageMC::HOLD_FRAME);
     EXPECT_FALSE(msg->isPlaying());
     EXPECT_TRUE(msg->visible) << "still shown on its hold frame";
+    // ...but its art has faded out there: a held message must not cover the order balloon of the next guest
+    // at that seat.
+    auto body = msg->getChildByName("mc_body");
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->alpha(), 0);
     b->remove();
     msg->remove();
     EXPECT_FALSE(b->parent());
