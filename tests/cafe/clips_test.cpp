@@ -1,5 +1,5 @@
-// The café's small clips: the radio bubble's states, the year plate and guest counter texts, the balloons
-// and the leaving message.
+// The café's small clips: the radio bubble's states, the year plate and guest counter texts, the balloons,
+// the leaving message and the round HUD buttons.
 #include "cafe_fixture.h"
 #include "mc/store/LeavingMessageMC.h"
 #include "mc/store/OrderBalloonMC.h"
@@ -151,4 +151,23 @@ TEST_F(Clips, HintWindowsTakeNoInputAndPlaceTheirParts) {
     auto w2 = make<game::Tutorial2WindowMC>(game::Tutorial2WindowMC::SYMBOL);
     ASSERT_TRUE(w2 && w3 && w3s && w2->mc_fingerAnim && w3s->mc_speechBubble);
     EXPECT_TRUE(std::dynamic_pointer_cast<rt::MovieClip>(w2->mc_fingerAnim)->isPlaying());
+}
+
+// The round menu and picture-book buttons: the white label under the icon must lie inside the circle (radius
+// 40 around the origin), as white type past its edge is lost on the cream wall.
+TEST_F(Clips, RoundButtonLabelsLieInsideTheirCircle) {
+    for (const char* symbol : {"StoreMenuButton", "StorePictureBookButton"}) {
+        auto b = make<rt::DisplayObjectContainer>(symbol);
+        ASSERT_TRUE(b);
+        auto label = std::dynamic_pointer_cast<rt::TextField>(b->getChildByName("txt_label"));
+        ASSERT_TRUE(label) << symbol;
+        ASSERT_GT(label->textWidth(), 0) << symbol;
+        const double left = label->x + (label->boxWidth() - label->textWidth()) / 2;
+        const double right = left + label->textWidth();
+        const double top = label->y + 2;  // the field's gutter
+        const double bottom = top + label->textHeight();
+        for (double cx : {left, right})
+            for (double cy : {top, bottom})
+                EXPECT_LE(std::hypot(cx, cy), 40.0) << symbol << ": corner " << cx << ", " << cy;
+    }
 }

@@ -90,7 +90,7 @@ symbols["LeavingMessageMC"] = {
     "actions": [{"frame": 36, "do": "stop"}],
     "children": [{"name": "mc_body", "kind": "symbol", "symbol": "LeavingMessageBody",
                   "keys": [{"frame": 1, "y": 10, "alpha": 0}, {"frame": 10, "y": -6, "alpha": 1},
-                           {"frame": 30, "y": -14, "alpha": 1}, {"frame": 36, "y": -16, "alpha": 0.85}]}]}
+                           {"frame": 26, "y": -12, "alpha": 1}, {"frame": 36, "y": -16, "alpha": 0}]}]}
 
 
 # ---- radio bubble: origin at the bubble's centre; the tail points down right to the radio
@@ -217,21 +217,22 @@ SCENE_OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "libra
 
 
 def round_button(fill, icon, label):
-    """A round HUD button centred on its origin, with a label under the icon."""
+    """A round HUD button centred on its origin, with a label under the icon, both inside the circle (a
+    label reaching past the edge is white on the cream wall)."""
     return {"children": [
         shape([["beginFill", "#000000", 0.18], ["drawCircle", 2, 4, 40], ["endFill"],
                ["lineStyle", 3, LINE], ["beginFill", fill], ["drawCircle", 0, 0, 40], ["endFill"],
                ["lineStyle"], ["beginFill", "#ffffff", 0.25], ["drawEllipse", -24, -34, 40, 18], ["endFill"]]),
         shape(icon),
-        text("txt_label", -44, 16, 88, 24, 16, "#fff8ec", label),
+        text("txt_label", -36, 3, 72, 20, 13, "#fff8ec", label),
     ]}
 
 
-menu_icon = [["lineStyle"], ["beginFill", "#fff8ec"], ["drawRoundRect", -18, -24, 36, 6, 3],
-             ["drawRoundRect", -18, -14, 36, 6, 3], ["drawRoundRect", -18, -4, 36, 6, 3], ["endFill"]]
-book_icon = [["lineStyle", 2, LINE], ["beginFill", "#fff8ec"], ["moveTo", 0, -22], ["curveTo", -10, -28, -22, -26],
-             ["lineTo", -22, 4], ["curveTo", -10, 2, 0, 8], ["curveTo", 10, 2, 22, 4], ["lineTo", 22, -26],
-             ["curveTo", 10, -28, 0, -22], ["endFill"], ["moveTo", 0, -22], ["lineTo", 0, 8]]
+menu_icon = [["lineStyle"], ["beginFill", "#fff8ec"], ["drawRoundRect", -16, -28, 32, 5, 3],
+             ["drawRoundRect", -16, -19, 32, 5, 3], ["drawRoundRect", -16, -10, 32, 5, 3], ["endFill"]]
+book_icon = [["lineStyle", 2, LINE], ["beginFill", "#fff8ec"], ["moveTo", 0, -26], ["curveTo", -9, -31, -19, -29],
+             ["lineTo", -19, -3], ["curveTo", -9, -5, 0, 0], ["curveTo", 9, -5, 19, -3], ["lineTo", 19, -29],
+             ["curveTo", 9, -31, 0, -26], ["endFill"], ["moveTo", 0, -26], ["lineTo", 0, 0]]
 scene["StoreMenuButton"] = round_button(RED, menu_icon, "メニュー")
 book = round_button(SEA, book_icon, "ずかん")
 book["children"].append({"name": "mc_inp", "kind": "symbol", "symbol": "StoreBadge", "x": 28, "y": -30})
