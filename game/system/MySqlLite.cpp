@@ -23,6 +23,25 @@ Registry& registry() {
 
 const char* const NAME = "MySqlLite";
 
+// dst = src, with the integers of a list of the same length copied without the general assignment (a flushed
+// list is mostly integers, and its last value has the same shape).
+void assignLast(StoreValue& dst, const StoreValue& src) {
+    auto* d = dst.get<StoreList>();
+    const auto* s = src.get<StoreList>();
+    if (!d || !s || d->size() != s->size()) {
+        dst = src;
+        return;
+    }
+    for (size_t i = 0; i < s->size(); ++i) {
+        int32_t* dn = (*d)[i].get<int32_t>();
+        const int32_t* sn = (*s)[i].get<int32_t>();
+        if (dn && sn)
+            *dn = *sn;
+        else
+            (*d)[i] = (*s)[i];
+    }
+}
+
 bool validPrefix(const std::string& p) {
     if (p.empty()) return false;
     for (char c : p)
@@ -122,8 +141,10 @@ void MySqlLite::flush() {
     SqlConnection& db = *sql_->writeConnection();
 
     sql_->flushFlg = 1;
-    // The new last values, applied only once the transaction has committed.
-    std::vector<std::pair<const std::string*, StoreValue>> noted;
+    // The keys written, with their values in `data` (null for a delete): the last values are copied from there
+    // only once the transaction has committed. Nothing touches `data` until then.
+    std::vector<std::pair<const std::string*, const StoreValue*>> noted;
+    noted.reserve(data.size());
     int err = SQLITE_OK;
     std::string errMessage;
     auto failedAt = [&](const auto& source) {
@@ -135,7 +156,8 @@ void MySqlLite::flush() {
     {
         SqlTransaction tx(db);
         ok = tx.begun() || failedAt(tx);
-        std::string code, text;
+        std::string& code = codeBuf_;
+        std::string& text = textBuf_;
         for (auto it = data.begin(); ok && it != data.end(); ++it) {
             const std::string& key = it->first;
             StoreValue& cur = it->second;
@@ -146,17 +168,17 @@ void MySqlLite::flush() {
                 // A key that stays null is deleted again at every flush (the table does not change, but the
                 // backup counts as stale).
                 ok = (delStmt_.bindText(":key", key) && delStmt_.run()) || failedAt(delStmt_);
-                noted.emplace_back(&key, StoreValue::null());
+                noted.emplace_back(&key, nullptr);
             } else if (lastNull) {
                 if (cur.isUndefined()) continue;  // a key only looked up: no row, nothing to delete
-                StoreCodec::encode(cur, code, text);
+                StoreCodec::encodeNormalized(cur, code, text);
                 ok = (insStmt_.bindText(":key", key) && insStmt_.bindText(":value", text) &&
                       insStmt_.bindText(":type", code) && insStmt_.run()) ||
                      failedAt(insStmt_);
-                noted.emplace_back(&key, cur);
+                noted.emplace_back(&key, &cur);
             } else if (cur.isNullish()) {
                 ok = (delStmt_.bindText(":key", key) && delStmt_.run()) || failedAt(delStmt_);
-                noted.emplace_back(&key, StoreValue::null());
+                noted.emplace_back(&key, nullptr);
             } else {
                 const StoreValue& last = lastIt->second;
                 bool changed;
@@ -167,11 +189,11 @@ void MySqlLite::flush() {
                 else
                     changed = !StoreValue::looseEquals(cur, last);
                 if (!changed) continue;
-                StoreCodec::encode(cur, code, text);
+                StoreCodec::encodeNormalized(cur, code, text);
                 ok = (updStmt_.bindText(":value", text) && updStmt_.bindText(":type", code) &&
                       updStmt_.bindText(":key", key) && updStmt_.run()) ||
                      failedAt(updStmt_);
-                noted.emplace_back(&key, cur);
+                noted.emplace_back(&key, &cur);
             }
         }
         if (ok) ok = tx.commit() || failedAt(tx);
@@ -192,7 +214,14 @@ void MySqlLite::flush() {
         return;
     }
     if (!noted.empty()) sql_->backUpupdFlg = 1;
-    for (auto& [key, value] : noted) dataLast[*key] = std::move(value);
+    // Copied by assignment, so a list keeps the storage of its last value.
+    for (const auto& [key, value] : noted) {
+        StoreValue& last = dataLast[*key];
+        if (value)
+            assignLast(last, *value);
+        else
+            last = StoreValue::null();
+    }
 }
 
 IkouClient& MySqlLite::ikou() {

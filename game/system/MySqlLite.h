@@ -75,6 +75,9 @@ class MySqlLite {
     std::map<std::string, StoreValue, std::less<>> dataLast;
     std::shared_ptr<OneSQL> sql_;
     SqlStatement insStmt_, updStmt_, delStmt_;
+    // The code and text of the row being written, kept between flushes so the text of a long list does not
+    // grow from nothing at every flush.
+    std::string codeBuf_, textBuf_;
     std::shared_ptr<IkouClient> ikou_;
 };
 

@@ -1,6 +1,7 @@
 #include "system/StoreCodec.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "common/NumberText.h"
 
@@ -14,10 +15,21 @@ bool isUndefinedText(const StoreValue& e) {
     return s && *s == "undefined";
 }
 
-// Rule for one list element: holes, NaN and "undefined" become "".
+// Rule for one list element: holes, NaN and "undefined" become "". Integers, the common case, are passed by the
+// first test.
 void normalizeElement(StoreValue& e) {
-    if (e.isUndefined() || isUndefinedText(e) || (e.kind() == K::Number && std::isnan(*e.get<double>())))
-        e = StoreValue(std::string());
+    switch (e.kind()) {
+        case K::Int: return;
+        case K::Undefined: break;
+        case K::Text:
+            if (!isUndefinedText(e)) return;
+            break;
+        case K::Number:
+            if (!std::isnan(*e.get<double>())) return;
+            break;
+        default: return;
+    }
+    e = StoreValue(std::string());
 }
 
 void normalizeVS(VecS& v) {
@@ -30,9 +42,59 @@ void normalizeVN(VecN& v) {
         if (std::isnan(e)) e = 0;
 }
 
-void appendInt(std::string& out, int64_t n);
+// Writes a row's text through a small buffer, so one short element costs a few stores rather than a call into
+// the string; the buffer goes into the string whenever it fills and when the writer ends.
+class TextOut {
+  public:
+    explicit TextOut(std::string& s) : s_(s) {}
+    ~TextOut() { flush(); }
+    TextOut(const TextOut&) = delete;
+    TextOut& operator=(const TextOut&) = delete;
 
-void appendNumber(std::string& out, double d) {
+    void operator+=(char c) {
+        if (n_ == sizeof buf_) flush();
+        buf_[n_++] = c;
+    }
+    void operator+=(std::string_view t) { append(t.data(), t.size()); }
+    void putInt(int64_t n) {
+        if (n_ + 21 > sizeof buf_) flush();
+        bool neg = n < 0;
+        uint64_t u = neg ? static_cast<uint64_t>(-(n + 1)) + 1 : static_cast<uint64_t>(n);
+        if (neg) buf_[n_++] = '-';
+        size_t len = 1;
+        for (uint64_t t = u; t >= 10; t /= 10) ++len;
+        char* p = buf_ + n_ + len;
+        n_ += len;
+        do {
+            *--p = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u);
+    }
+    void append(const char* p, size_t k) {
+        if (n_ + k > sizeof buf_) {
+            flush();
+            if (k > sizeof buf_) {
+                s_.append(p, k);
+                return;
+            }
+        }
+        std::memcpy(buf_ + n_, p, k);
+        n_ += k;
+    }
+
+  private:
+    void flush() {
+        s_.append(buf_, n_);
+        n_ = 0;
+    }
+    std::string& s_;
+    size_t n_ = 0;
+    char buf_[4096];
+};
+
+void appendInt(TextOut& out, int64_t n) { out.putInt(n); }
+
+void appendNumber(TextOut& out, double d) {
     if (d == std::trunc(d) && std::fabs(d) < 9.0e15) {
         appendInt(out, static_cast<int64_t>(d));
         return;
@@ -40,21 +102,12 @@ void appendNumber(std::string& out, double d) {
     out += numtext::toText(d);
 }
 
-void appendInt(std::string& out, int64_t n) {
-    char buf[24];
-    char* p = buf + sizeof buf;
-    bool neg = n < 0;
-    uint64_t u = neg ? static_cast<uint64_t>(-(n + 1)) + 1 : static_cast<uint64_t>(n);
-    do {
-        *--p = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u);
-    if (neg) *--p = '-';
-    out.append(p, static_cast<size_t>(buf + sizeof buf - p));
-}
-
 // Text of a normalized scalar element.
-void appendScalar(std::string& out, const StoreValue& e) {
+void appendScalar(TextOut& out, const StoreValue& e) {
+    if (const auto* n = e.get<int32_t>()) {
+        appendInt(out, *n);
+        return;
+    }
     switch (e.kind()) {
         case K::Null: out += "null"; break;
         case K::Bool: out += *e.get<bool>() ? "true" : "false"; break;
@@ -67,7 +120,7 @@ void appendScalar(std::string& out, const StoreValue& e) {
 }
 
 template <class V>
-void appendVecElems(std::string& out, const V& v, char sep) {
+void appendVecElems(TextOut& out, const V& v, char sep) {
     for (const auto& e : v) {
         if constexpr (std::is_same_v<V, VecI> || std::is_same_v<V, VecUI>)
             appendInt(out, e);
@@ -82,7 +135,7 @@ void appendVecElems(std::string& out, const V& v, char sep) {
 }
 
 template <class VV>
-void appendVecRows(std::string& out, const VV& vv) {
+void appendVecRows(TextOut& out, const VV& vv) {
     for (const auto& row : vv) {
         appendVecElems(out, row, '\t');
         out += '\n';
@@ -163,13 +216,15 @@ void StoreCodec::normalize(StoreValue& v) {
     switch (v.kind()) {
         case K::List:
             for (auto& e : *v.get<StoreList>()) {
-                normalizeElement(e);
-                if (auto* row = e.get<StoreList>())
-                    for (auto& re : *row) normalizeElement(re);
-                else if (auto* vs = e.get<VecS>())
-                    normalizeVS(*vs);
-                else if (auto* vn = e.get<VecN>())
-                    normalizeVN(*vn);
+                switch (e.kind()) {
+                    case K::List:
+                        for (auto& re : *e.get<StoreList>()) normalizeElement(re);
+                        break;
+                    case K::VS: normalizeVS(*e.get<VecS>()); break;
+                    case K::VN: normalizeVN(*e.get<VecN>()); break;
+                    case K::Int: break;
+                    default: normalizeElement(e); break;
+                }
             }
             break;
         case K::VN: normalizeVN(*v.get<VecN>()); break;
@@ -186,14 +241,23 @@ void StoreCodec::normalize(StoreValue& v) {
 
 void StoreCodec::encode(StoreValue& v, std::string& code, std::string& text) {
     normalize(v);
-    code = codeOf(v);
-    text.clear();
+    encodeNormalized(v, code, text);
+}
+
+void StoreCodec::encodeNormalized(const StoreValue& v, std::string& code, std::string& result) {
+    result.clear();
+    TextOut text(result);
     switch (v.kind()) {
         case K::List: {
+            // A list is a list of rows ("AA") when any element is a list; the code follows from the elements
+            // as they are written.
             const auto& l = *v.get<StoreList>();
-            bool rows = code == "AA";
+            bool rows = false;
             for (const auto& e : l) {
-                if (rows && e.isList()) {
+                if (const auto* n = e.get<int32_t>()) {
+                    text.putInt(*n);
+                } else if (e.isList()) {
+                    rows = true;
                     if (const auto* row = e.get<StoreList>()) {
                         for (const auto& re : *row) {
                             appendScalar(text, re);
@@ -219,8 +283,13 @@ void StoreCodec::encode(StoreValue& v, std::string& code, std::string& text) {
                 }
                 text += '\n';
             }
-            break;
+            code = rows ? "AA" : "A";
+            return;
         }
+        default: break;
+    }
+    code = codeOf(v);
+    switch (v.kind()) {
         case K::VI: appendVecElems(text, *v.get<VecI>(), '\n'); break;
         case K::VUI: appendVecElems(text, *v.get<VecUI>(), '\n'); break;
         case K::VN: appendVecElems(text, *v.get<VecN>(), '\n'); break;
@@ -231,8 +300,8 @@ void StoreCodec::encode(StoreValue& v, std::string& code, std::string& text) {
         case K::VVN: appendVecRows(text, *v.get<VecVN>()); break;
         case K::VVS: appendVecRows(text, *v.get<VecVS>()); break;
         case K::VVB: appendVecRows(text, *v.get<VecVB>()); break;
-        case K::Undefined: text = "undefined"; break;
-        case K::Null: text = "null"; break;
+        case K::Undefined: text += "undefined"; break;
+        case K::Null: text += "null"; break;
         default: appendScalar(text, v); break;
     }
 }

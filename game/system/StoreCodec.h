@@ -23,6 +23,8 @@ class StoreCodec {
     static void normalize(StoreValue& v);
     // Code and text of a value; normalizes the value first.
     static void encode(StoreValue& v, std::string& code, std::string& text);
+    // The same for a value normalize() has already been through (the flush normalizes every list first).
+    static void encodeNormalized(const StoreValue& v, std::string& code, std::string& text);
     // A row read back. An unknown code reads as the scalar text.
     static StoreValue decode(std::string_view code, std::string_view text);
 };

@@ -248,8 +248,15 @@ bool StoreValue::sameAs(const StoreValue& o) const {
             const auto& a = *get<StoreList>();
             const auto& b = *o.get<StoreList>();
             if (a.size() != b.size()) return false;
-            for (size_t i = 0; i < a.size(); ++i)
-                if (!a[i].sameAs(b[i])) return false;
+            for (size_t i = 0; i < a.size(); ++i) {
+                const int32_t* x = a[i].get<int32_t>();
+                const int32_t* y = b[i].get<int32_t>();
+                if (x && y) {  // the common element, compared without the general path
+                    if (*x != *y) return false;
+                } else if (!a[i].sameAs(b[i])) {
+                    return false;
+                }
+            }
             return true;
         }
         case Kind::VI: return sameVec(*get<VecI>(), *o.get<VecI>());
