@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "system/StoreCodec.h"
 
@@ -62,6 +64,67 @@ TEST(StoreCodec, RoundTripOverEveryCode) {
         EXPECT_TRUE(back.sameAs(c.back)) << back.toText();
         EXPECT_EQ(StoreCodec::codeOf(back), std::string(c.code));
     }
+}
+
+// Texts longer than the writer's buffer, and long lists of every element kind, come out whole and in order.
+TEST(StoreCodec, LongListsAndLongTextsComeOutWhole) {
+    const std::string longText(5000, 'x');
+    StoreList l;
+    std::string want;
+    for (int i = 0; i < 3000; ++i) {
+        switch (i % 6) {
+            case 0:
+                l.push_back(INT32_MIN + i);
+                want += std::to_string(INT32_MIN + i);
+                break;
+            case 1:
+                l.push_back(INT32_MAX - i);
+                want += std::to_string(INT32_MAX - i);
+                break;
+            case 2:
+                l.push_back(-123456789012.0 - i);  // a whole real beyond 32 bits
+                want += std::to_string(-123456789012LL - i);
+                break;
+            case 3:
+                l.push_back(i % 2 ? longText : std::string("t"));
+                want += i % 2 ? longText : std::string("t");
+                break;
+            case 4:
+                l.push_back(StoreValue());  // a hole: written and kept as ""
+                break;
+            default:
+                l.push_back(false);
+                want += "false";
+                break;
+        }
+        want += '\n';
+    }
+    StoreValue v = l;
+    std::string code, text = "left over";
+    StoreCodec::encode(v, code, text);
+    EXPECT_EQ(code, "A");
+    ASSERT_EQ(text.size(), want.size());
+    EXPECT_TRUE(text == want);
+    StoreValue back = StoreCodec::decode(code, text);
+    ASSERT_EQ(back.size(), l.size());
+    EXPECT_EQ(back.at(0).toText(), std::to_string(INT32_MIN));
+    EXPECT_EQ(back.at(3).toText(), longText);
+
+    // The same for a vector and for rows of a list.
+    VecI ints;
+    std::string wantInts;
+    for (int i = -1500; i < 1500; ++i) {
+        ints.push_back(i * 7919);
+        wantInts += std::to_string(i * 7919) + "\n";
+    }
+    StoreValue vi = ints;
+    StoreCodec::encode(vi, code, text);
+    EXPECT_EQ(code, "VI");
+    EXPECT_TRUE(text == wantInts);
+    StoreValue rows = StoreList{L({1, longText}), 2, L({-3})};
+    StoreCodec::encode(rows, code, text);
+    EXPECT_EQ(code, "AA");
+    EXPECT_TRUE(text == "1\t" + longText + "\t\n2\n-3\t\n");
 }
 
 TEST(StoreCodec, WritingReplacesHolesInTheOwnersList) {

@@ -108,6 +108,39 @@ TEST_F(Flush, HolesInTheOwnersListAreFilledAtEveryFlush) {
     EXPECT_EQ(readRows(userPath())["l"].first, "\n1\n\n");
 }
 
+// The last value is a copy of what was flushed, kept apart from the owner's list: an element changed in place,
+// of the same or another kind, is seen and written at the next flush, and only then.
+TEST_F(Flush, AListChangedInPlaceIsWrittenAndRememberedApartFromTheOwners) {
+    auto so = open();
+    so->data["l"] = StoreList{1, 2, 3};
+    so->flush();
+    auto& owned = *so->data["l"].get<StoreList>();
+    struct Step {
+        const char* what;
+        StoreValue element;
+        const char* text;
+    };
+    const Step steps[] = {
+        {"an integer changes", 7, "1\n7\n3\n"},
+        {"an integer becomes a text", "7", "1\n7\n3\n"},
+        {"the text becomes a row", StoreList{4, 5}, "1\n4\t5\t\n3\n"},
+        {"the row becomes an integer again", 2, "1\n2\n3\n"},
+    };
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.what);
+        so->sql().backUpupdFlg = 0;
+        owned[1] = st.element;
+        EXPECT_FALSE(so->lastValue("l").sameAs(so->data["l"]));  // not yet flushed
+        so->flush();
+        EXPECT_EQ(so->sql().backUpupdFlg, 1);
+        EXPECT_EQ(readRows(userPath())["l"].first, st.text);
+        EXPECT_TRUE(so->lastValue("l").sameAs(so->data["l"]));
+    }
+    so->sql().backUpupdFlg = 0;
+    so->flush();
+    EXPECT_EQ(so->sql().backUpupdFlg, 0);
+}
+
 TEST_F(Flush, AFailedStatementLeavesNothingAndTheNextFlushRetries) {
     auto so = open();
     so->data["a"] = 1;
