@@ -267,7 +267,7 @@ def library():
     S["PictureBookDontSeeButton"] = pill("やめる", 200, 64, WOOD, 28)
 
     # The book.
-    dialog = [bmp("", "PB_BOOK", 10, 110), text("", 140, 124, 340, 56, "思い出図鑑", 38, "#fff6e8")]
+    dialog = [bmp("", "PB_BOOK", 10, 110), text("", 140, 146, 340, 56, "思い出図鑑", 38, "#fff6e8")]
     for i in range(1, 5):
         dialog.append(sym("button_tab%d" % i, "PictureBookTab%d" % i, TAB_X[i], 278))
         tab, looks = tab_symbol(i)
