@@ -1,6 +1,7 @@
 // The title scene: the house full-screen ad on the first title of a run, buttons held back while a
 // full-screen ad covers the title, the last year's picture, the messenger popup, hidden developer buttons,
-// the display correction, and the café's music, audible in what the program plays.
+// the display correction, the top buttons' labels inside their buttons, and the café's music, audible in
+// what the program plays.
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -134,6 +135,27 @@ TEST(TitleScene, OnATallDisplayTheStartButtonMovesDownAndTheTopButtonsUp) {
     }
     EXPECT_EQ(startY[1] - startY[0], 75);
     EXPECT_EQ(lineY[0] - lineY[1], 75);
+}
+
+// The two top buttons: each label keeps clear of the button's border (a 156 wide pill, 3 px outline) and, on
+// the messenger button, of the speech-bubble icon left of it (which ends at x -38).
+TEST(TitleScene, TheTopButtonLabelsFitInsideTheirButtons) {
+    Rig rig;
+    changeTo(rig, TitleScene::sceneClass());
+    struct Row {
+        const char* button;
+        double minLeft;
+    };
+    for (const Row r : {Row{"button_privacyPolicy", -75}, Row{"button_lineAt", -38}}) {
+        auto b = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(rig.title()->getChildByName(r.button));
+        ASSERT_TRUE(b) << r.button;
+        auto label = std::dynamic_pointer_cast<rt::TextField>(b->getChildByName("txt_label"));
+        ASSERT_TRUE(label) << r.button;
+        const double left = label->x + (label->boxWidth() - label->textWidth()) / 2;
+        EXPECT_LE(label->textWidth(), label->boxWidth() - 4) << r.button << ": " << label->text();
+        EXPECT_GE(left, r.minLeft) << r.button;
+        EXPECT_LE(left + label->textWidth(), 75) << r.button;
+    }
 }
 
 // The program on its own: the title's music is in what the mixer plays.

@@ -263,9 +263,10 @@ def small_button(label, fill, icon=None):
     kids = [shape([["beginFill", "#000000", 0.18], ["drawRoundRect", -76, -24, 156, 56, 28], ["endFill"]]),
             shape(rrect(-78, -28, 156, 56, 28, fill, CREAM, 3))]
     if icon == "bubble":
-        kids.append(shape([["lineStyle"], ["beginFill", "#ffffff"], ["drawEllipse", -66, -14, 34, 26], ["moveTo", -58, 8],
-                           ["lineTo", -62, 16], ["lineTo", -50, 10], ["endFill"]]))
-        kids.append(text("txt_label", -30, -14, 104, 30, label, 21, "#ffffff"))
+        # Icon and label kept clear of each other and of the border (the label at 21 filled its box edge to edge).
+        kids.append(shape([["lineStyle"], ["beginFill", "#ffffff"], ["drawEllipse", -68, -12, 30, 22], ["moveTo", -61, 7],
+                           ["lineTo", -64, 14], ["lineTo", -54, 9], ["endFill"]]))
+        kids.append(text("txt_label", -34, -13, 104, 30, label, 19, "#ffffff"))
     else:
         kids.append(text("txt_label", -78, -14, 156, 30, label, 20, "#ffffff"))
     return {"children": kids}
