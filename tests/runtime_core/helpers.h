@@ -1,6 +1,7 @@
 #pragma once
 // Shared set-up of the runtime core tests: a fresh player, library, settings and log for every case.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -51,11 +52,21 @@ class RuntimeTest : public ::testing::Test {
     }
 };
 
-// Writes a file into the test's temporary folder and answers its path.
+// Writes a file into this test process's own temporary folder and answers its path. The folder carries the
+// process id: ctest runs every case as a process of its own, many at once, and the cases write files of the
+// same names, so a folder shared between processes would let one case read a file another is rewriting.
 inline std::string writeTemp(const std::string& name, const std::string& text) {
-    auto dir = std::filesystem::path(::testing::TempDir()) / "rt_core_test";
-    std::filesystem::create_directories(dir);
-    auto p = dir / name;
+    struct Folder {
+        std::filesystem::path path =
+            std::filesystem::path(::testing::TempDir()) / ("rt_core_test_" + std::to_string(::getpid()));
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Folder folder;
+    std::filesystem::create_directories(folder.path);
+    auto p = folder.path / name;
     std::ofstream(p) << text;
     return p.string();
 }
