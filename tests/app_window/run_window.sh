@@ -14,11 +14,15 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   if command -v xdotool >/dev/null; then
     "$cafe" "${args[@]}" 2>"$work/log.txt" &
     pid=$!
-    wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^cafe$" | head -1)
-    sleep 1
-    # The middle of the window is the middle of the stage.
+    wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^cafe$" | head -1)
+    # The middle of the window is the middle of the stage. The window is shown while the game still loads,
+    # and a click that comes in together with the first focus of the window is taken as the click that
+    # focuses it and dropped: as a player would, click again (until the stage has its press or the program ends).
     eval "$(xdotool getwindowgeometry --shell "$wid")"
-    xdotool mousemove --window "$wid" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
+    while kill -0 "$pid" 2>/dev/null && ! grep -q "input() @ pointerDown" "$work/log.txt"; do
+      xdotool mousemove --window "$wid" $((WIDTH / 2)) $((HEIGHT / 2)) click 1 || true
+      sleep 0.5
+    done
     wait "$pid"
   else
     printf "30 down 320 560\n31 up 320 560\n" >"$work/tap.txt"
