@@ -60,6 +60,10 @@ void bindStorePopups(StoreScene& scene, StorePopLinks& links) {
             };
         };
         links.newYear.clip = banner;
+        // The banner is made visible when a year's last chapter ends, while the story popup may still ask about
+        // the sub story: it lies below the story popup, so that the prompt's buttons stay within reach.
+        if (auto story = scene.getChildByName("pop_conversation"); story && banner->parentRaw() == &scene)
+            scene.setChildIndex(banner, scene.getChildIndex(story));
         links.newYear.play_loop = call(&NewYearDirectionPop::play_loop);
         links.newYear.openMoveSet = call(&NewYearDirectionPop::openMoveSet);
         links.newYear.animStart = call(&NewYearDirectionPop::animStart);

@@ -13,6 +13,7 @@
 #include "mc/store/TitleMC.h"
 #include "pop/NewYearDirectionPop.h"
 #include "pop/StoryPop.h"
+#include "pop/SubStoryPop.h"
 #include "rt/bitmap.h"
 #include "scene/StoreFloorLink.h"
 #include "scene/StorePopLinks.h"
@@ -222,4 +223,39 @@ TEST_F(Years, PicturesOfTheYears) {
         if (s->storyPop()->stat() == 0) shot("cafe_" + std::to_string(year));
         leave();
     }
+}
+
+// The sub-story offer after a year's last chapter comes while the banner of the coming year is already made
+// visible: a real tap on the offer's "don't see" button reaches the offer, and the year moves on.
+TEST_F(Years, TheSubStoryOfferAtAYearsEndTakesTapsAboveTheWaitingBanner) {
+    launch();
+    auto& sd = *m->saveDataManager;
+    sd.changedTutorialEnd();
+    const int last = m->dataTable->getYearlyProgressMax(1982);
+    for (int i = 1; i < last; ++i) sd.nextYearlyProgress();
+    auto s = enter();
+    ASSERT_TRUE(s && s->floor());
+    serveKeyPerson(*s);
+    ASSERT_EQ(s->storyPop()->scenarioTag(), "1982_3") << "the chapter with a sub story";
+    std::shared_ptr<game::BasePop> offer;
+    for (int i = 0; i < 8000 && !offer; ++i) {
+        if (i % 4 == 0)
+            if (auto w = s->storyPop()->getChild<game::BaseWindow>("mc_textWindow")) w->tap();
+        ticks(1);
+        if (auto o = s->storyPop()->subStoryPop(); o && o->isOpen() && o->stat() > 0) offer = o;
+    }
+    ASSERT_TRUE(offer) << "the sub-story offer opened";
+    ticks(30);
+    auto button = offer->getChildByName("mc_dialog");
+    auto dont = button ? std::dynamic_pointer_cast<rt::DisplayObjectContainer>(button)->getChildByName("button_dontSee")
+                       : nullptr;
+    ASSERT_TRUE(dont);
+    const auto b = dont->getBounds(rt::Player::instance().stagePtr().get());
+    for (int i = 0; i < 20 && s->storyPop()->stat() > 0; ++i) {
+        tap(b.x + b.width / 2, b.y + b.height / 2);
+        ticks(10);
+    }
+    for (int i = 0; i < 400 && s->storyPop()->stat() > 0; ++i) ticks(1);
+    EXPECT_EQ(s->storyPop()->stat(), 0) << "the offer took the tap and the story closed";
+    EXPECT_EQ(sd.getPeriod(), 1983);
 }
