@@ -333,3 +333,35 @@ TEST_F(Floor, RestoredGuestsShowTheirOrdersInTheirBalloons) {
     EXPECT_GT(cook->bitmap()->bitmapData()->width(), 10);
     EXPECT_TRUE(cook->getBounds(nullptr).width > 10);
 }
+
+namespace {
+struct ClipProbe : game::GuestWalkMC {
+    using GuestBaseMC::CLIP_CACHE_MAX;
+    using GuestBaseMC::showClip;
+    using GuestBaseMC::shownClip;
+};
+}  // namespace
+
+// A figure shows a new guest's clip at every visit: over a whole game its cache stays bounded, and the clip on
+// show is the one last asked for.
+TEST_F(Floor, AFiguresClipCacheStaysBoundedOverManyGuests) {
+    auto& lib = rt::Library::instance();
+    std::vector<std::string> names;
+    for (int no = 1001; no < 1200 && names.size() < 24; ++no)
+        if (lib.has("CHAR_ANIM_" + std::to_string(no) + "_WALK"))
+            names.push_back("CHAR_ANIM_" + std::to_string(no) + "_WALK");
+    ASSERT_GE(names.size(), 20u);
+    auto probe = std::make_shared<ClipProbe>();
+    const int base = probe->numChildren();
+    for (auto& n : names) {
+        ASSERT_TRUE(probe->showClip(n));
+        ASSERT_TRUE(probe->shownClip());
+        EXPECT_TRUE(probe->shownClip()->visible);
+        EXPECT_EQ(probe->shownClip()->parentRaw(), probe.get());
+        EXPECT_LE(probe->numChildren() - base, int(ClipProbe::CLIP_CACHE_MAX));
+    }
+    // Showing a cached clip again makes none.
+    const int now = probe->numChildren();
+    ASSERT_TRUE(probe->showClip(names.back()));
+    EXPECT_EQ(probe->numChildren(), now);
+}

@@ -44,6 +44,13 @@ bool GuestBaseMC::showClip(const std::string& name) {
         if (!lib.has(name)) return false;
         auto mc = lib.createAs<rt::MovieClip>(name);
         if (!mc) return false;
+        // A figure meets a new guest every visit: over the years the cache would keep a clip (and its pixels) of
+        // every character it ever showed. Past the bound the clips of earlier guests go.
+        if (animCharactars.size() >= CLIP_CACHE_MAX) {
+            for (auto& [n, c] : animCharactars) McInBmpDisposer{}.deleteDisplayObject(c);
+            animCharactars.clear();
+            shownName.clear();
+        }
         mc->mouseEnabled = false;
         mc->mouseChildren = false;
         addChild(mc);

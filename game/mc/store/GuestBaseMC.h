@@ -57,7 +57,9 @@ class GuestBaseMC : public rt::MovieClip {
                                          const std::function<bool(const std::string&)>& exists);
 
   protected:
-    // Shows the clip of that class (made once and cached); false, and nothing changed, when it is missing.
+    // Shows the clip of that class (made once and cached, at most CLIP_CACHE_MAX clips); false, and nothing
+    // changed, when it is missing.
+    static constexpr size_t CLIP_CACHE_MAX = 8;
     bool showClip(const std::string& name);
     bool showGuestClip(const std::string& kind);
     void clipPlayFrom1();
