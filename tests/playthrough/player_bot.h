@@ -69,6 +69,13 @@ class PlayerBot {
     bool banner = false;
     std::map<const rt::DisplayObject*, int64_t> waiting;  // balloons on show, since which look
 
+    static bool watched(const std::string& n) {
+        static const std::set<std::string> names = {"button_dontSee", "button_fun",    "button_dontReview",
+                                                    "button_close",   "button_start",  "mc_displayTap",
+                                                    "mc_close",       "mc_textWindow", "mc_frame"};
+        return names.count(n) > 0;
+    }
+
     static bool isInside(const rt::DisplayObjectPtr& o, const rt::DisplayObjectPtr& ancestor) {
         for (auto* p = o.get(); p; p = p->parentRaw())
             if (p == ancestor.get()) return true;
@@ -99,7 +106,8 @@ class PlayerBot {
         if (!o) return;
         const bool vis = shown && o->visible && alpha * o->alpha() > 0.01;
         if (!o->name.empty()) {
-            if (vis) seen.push_back({o, o->getBounds(stage)});
+            // Only what the player looks for is measured (measuring every named object costs more than the game).
+            if (vis && watched(o->name)) seen.push_back({o, o->getBounds(stage)});
             // Seat hit areas are hidden on purpose; those of a shown table are where the guests sit.
             if (shown && o->name.find("HitArea") != std::string::npos && o->name.rfind("mc_guest", 0) == 0)
                 hitAreas.push_back({o, o->getBounds(stage)});

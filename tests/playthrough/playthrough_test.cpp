@@ -151,6 +151,7 @@ class Playthrough : public CafeTest {
         rt::BitmapData full(640, 1120, false, 0xffffffff);
         full.draw(rt::Player::instance().stage());
         sheet->draw(full, mx, true);
+        if (yearLevel % 10 == 1) full.savePNG(std::string(d) + "/year_" + std::to_string(1982 + yearLevel) + ".png");
         sheet->savePNG(std::string(d) + "/years.png");
     }
 
@@ -180,7 +181,10 @@ class Playthrough : public CafeTest {
                     if (y > lastYear) return;
                     shotAt = t.frames + kFps * 60;  // the café a minute into the year
                 }
-                if (shotAt >= 0 && t.frames >= shotAt && !s->popLinks().newYear.animating() && story->stat() == 0) {
+                // The last year is its final chapter: its picture is the ending.
+                const bool endingShown = story && story->endingPop() && story->endingPop()->stat() > 0;
+                if (shotAt >= 0 && t.frames >= shotAt &&
+                    ((!s->popLinks().newYear.animating() && story->stat() == 0) || endingShown)) {
                     shotAt = -1;
                     yearShot(year);
                 }
@@ -260,7 +264,9 @@ TEST_F(Playthrough, FromTheFirstStartToTheEnding) {
     // Memory does not grow from year to year: the last years within a margin of the early ones.
     if (t.rssByYear.size() > 6) {
         const long early = t.rssByYear[3], late = t.rssByYear.back();
-        EXPECT_LT(late, early + 64 * 1024) << "resident memory " << early << " kB in year 3, " << late << " kB last";
+        std::string curve;
+        for (long kb : t.rssByYear) curve += std::to_string(kb / 1024) + " ";
+        EXPECT_LT(late, early + 64 * 1024) << "resident memory by year (MB): " << curve;
     }
 }
 
