@@ -13,6 +13,7 @@
 
 #include "../cafe/cafe_fixture.h"
 #include "player_bot.h"
+#include "support/devserver_process.h"
 #include "rt/audio.h"
 #include "rt/bitmap.h"
 #include "pop/ConversationPop.h"
@@ -139,6 +140,10 @@ class Playthrough : public CafeTest {
         rt::audio::loadManifest(gen + "/sounds/manifest.json");
         rt::loadBitmapManifest(gen + "/bitmaps/manifest.json");
         rt::clock::setWallStart(kWallStart);
+        // The outside services talk to the local API host, as on a test device.
+        static testsupport::DevServer server;
+        rt::Settings::instance().set("api.host", server.url(""));
+        rt::Settings::instance().set("push.host", server.url(""));
         launch(kFps);
         rt::log::setLevel(rt::LogLevel::Warning);
     }
