@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/game_boot.h"
 #include "Main.h"
 #include "lib/BaseInterAdMC.h"
 #include "lib/Loading.h"
@@ -104,17 +105,9 @@ struct AdsGame {
             rt::Library::instance().loadFolder(std::string(CAFE_SOURCE_DIR) + "/assets/library");
             rt::audio::loadManifest(std::string(CAFE_SOUNDS_DIR) + "/manifest.json");
         }
-        static int n = 0;
-        dir = (fs::temp_directory_path() / ("cafe_ads_" + std::to_string(::getpid()) + "_" + std::to_string(n++)))
-                  .string();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        rt::sys::setStorageDir(dir);
-        game::MySqlLite::resetForTests();
+        dir = testboot::freshStorage("cafe_ads");
         main = game::Main::launch(stage);
-        for (int i = 0; i < 500 && main->sceneController->getStartClass() != game::TitleScene::sceneClass(); ++i)
-            ticks(1);
-        for (int i = 0; i < 100 && main->sceneController->loading->isShown(); ++i) ticks(1);
+        testboot::untilTitle(*main, 100);
         ad = main->adManager;
         analytics = std::make_shared<RecAnalytics>();
         main->mainShori->analytics = analytics;

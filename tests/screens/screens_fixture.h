@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/game_boot.h"
 #include "Main.h"
 #include "lib/Loading.h"
 #include "lib/SaveDataManager.h"
@@ -104,13 +105,7 @@ struct Rig {
             rt::Library::instance().loadFolder(gen + "/library");  // the built art: dishes, persons
             rt::audio::loadManifest(std::string(CAFE_SOUNDS_DIR) + "/manifest.json");
         }
-        static int n = 0;
-        dir = (fs::temp_directory_path() / ("cafe_screens_" + std::to_string(::getpid()) + "_" + std::to_string(n++)))
-                  .string();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        rt::sys::setStorageDir(dir);
-        game::MySqlLite::resetForTests();
+        dir = testboot::freshStorage("cafe_screens");
         ad = std::make_shared<RecAd>();
         main = game::Main::launch(stage);
         settleOnTitle();
@@ -128,9 +123,7 @@ struct Rig {
     }
     // Waits until the title scene runs with the cover gone, then puts the recording facade in.
     void settleOnTitle() {
-        for (int i = 0; i < 500 && main->sceneController->getStartClass() != game::TitleScene::sceneClass(); ++i)
-            ticks(1);
-        for (int i = 0; i < 200 && main->sceneController->loading->isShown(); ++i) ticks(1);
+        testboot::untilTitle(*main, 200);
         // The title's house full-screen ad is closed by the facade that started it, so that no late event
         // of its page reaches the recording one.
         main->adManager->_stop_jishaZengamen();

@@ -1,0 +1,40 @@
+#pragma once
+// What the game-level test rigs share: a fresh storage folder for each case, and the wait until the title
+// scene runs with the loading cover gone.
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "Main.h"
+#include "lib/Loading.h"
+#include "rt/platform.h"
+#include "rt/stage.h"
+#include "scene/TitleScene.h"
+#include "system/MySqlLite.h"
+#include "system/SceneController.h"
+
+namespace testboot {
+
+// A new, empty storage folder of this process (prefix_pid_n), made the app's storage; the store forgets any
+// file it had open. Returns the folder, for the rig to remove at its end.
+inline std::string freshStorage(const std::string& prefix) {
+    namespace fs = std::filesystem;
+    static int n = 0;
+    std::string dir =
+        (fs::temp_directory_path() / (prefix + "_" + std::to_string(::getpid()) + "_" + std::to_string(n++))).string();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    rt::sys::setStorageDir(dir);
+    game::MySqlLite::resetForTests();
+    return dir;
+}
+
+// Ticks until the title scene has started (500 ticks at most), then while the loading cover shows.
+inline void untilTitle(game::Main& m, int coverTicks) {
+    auto tick = [] { rt::Player::instance().tick(); };
+    for (int i = 0; i < 500 && m.sceneController->getStartClass() != game::TitleScene::sceneClass(); ++i) tick();
+    for (int i = 0; i < coverTicks && m.sceneController->loading->isShown(); ++i) tick();
+}
+
+}  // namespace testboot
