@@ -97,7 +97,8 @@ void Main::startUp() {
 
     // 6. The ad facade.
     adManager = std::make_shared<AdManager>();
-    // 7. to 10.
+    // 7. to 10. The house ads (full screen and wall), the interstitial cover's callbacks, neither idle nor resume ads
+    // yet.
     adManager->useJishaZengamen();
     auto& lib = rt::Library::instance();
     adManager->useJishaWall(lib.bitmapData("JishaHaikei"), lib.bitmapData("JishaCloseBtn"),

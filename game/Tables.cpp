@@ -212,7 +212,7 @@ const std::string& Tables::cell(const Row* row, int col) {
 int Tables::findRow(File f, int col, const std::string& key, Match m, int from) {
     load(f);
     const Table& t = datas_[f];
-    int found = -1;
+    int found = NOT_FOUND;
     for (int r = from; r < static_cast<int>(t.size()); ++r) {
         if (cell(&t[static_cast<size_t>(r)], col) == key) {
             found = r;
@@ -225,9 +225,9 @@ int Tables::findRow(File f, int col, const std::string& key, Match m, int from) 
 int Tables::findScenarioColumn(const std::string& tag, Match m) {
     load(SCENARIO);
     const Table& t = datas_[SCENARIO];
-    if (t.size() < 2) return -1;
+    if (t.size() < 2) return NOT_FOUND;
     int width = static_cast<int>(std::min(t[0].size(), t[1].size()));
-    int found = -1;
+    int found = NOT_FOUND;
     for (int c = 0; c < width; ++c) {
         if (t[1][static_cast<size_t>(c)] == tag) {
             found = c;
@@ -243,7 +243,7 @@ Tables::Table Tables::getStageScenario(const std::string& tag) {
     load(SCENARIO);
     const Table& t = datas_[SCENARIO];
     Table out;
-    int c = std::max(findScenarioColumn(tag, Match::Last), 0);
+    int c = scenarioColumnOrFirst(tag);
     for (const Row& r : t) {
         Row row{cell(&r, c), cell(&r, c + 1), cell(&r, c + 2)};
         bool closing = row[0] == "+" && row[1] == "+" && row[2] == "+";
@@ -254,15 +254,16 @@ Tables::Table Tables::getStageScenario(const std::string& tag) {
 }
 
 std::string Tables::getStageScenarioTitle(const std::string& tag) {
-    int c = std::max(findScenarioColumn(tag, Match::Last), 0);
+    int c = scenarioColumnOrFirst(tag);
     return cell(rowAt(SCENARIO, 1), c + SCENARIO_TITLE);
 }
 
 std::string Tables::getStageScenarioType(const std::string& tag) {
-    int c = std::max(findScenarioColumn(tag, Match::Last), 0);
+    int c = scenarioColumnOrFirst(tag);
     return cell(rowAt(SCENARIO, 1), c + SCENARIO_TYPE);
 }
 
+// The column, used as a yes/no answer: 0 when the tag stands nowhere (column 0 is the prologue's, never a sub story).
 int Tables::isSubStory(const std::string& tag) { return std::max(findScenarioColumn(tag, Match::First), 0); }
 
 int Tables::getYearlyProgressMax(int year) {

@@ -9,6 +9,7 @@
 // Numbers read from the files are range-checked before they are handed out: a menu number, person number,
 // guest number or story slot outside its range reads as 0 (the row is ignored), so no caller indexes out of
 // its collections with data from a file.
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -155,6 +156,9 @@ class Tables {
     static int toInt(const std::string& cell);
 
     // ---- lookups ----
+    // Whether the story data holds a block for the tag (a pure query). The three lookups below fall back to the
+    // first block, the prologue, for a tag that stands nowhere: ask this first where that matters.
+    bool hasStageScenario(const std::string& tag) { return findScenarioColumn(tag, Match::Last) != NOT_FOUND; }
     Table getStageScenario(const std::string& tag);
     std::string getStageScenarioTitle(const std::string& tag);
     std::string getStageScenarioType(const std::string& tag);
@@ -229,10 +233,13 @@ class Tables {
     void loadScenarioChronologyData() { load(CHRONOLOGY); }
     void loadCharacterColorCodeData() { load(COLOR_CODE); }
     void loadObjectiveData() { load(OBJECTIVE); }
-    // Row index of the match in column col, scanning from row `from`; -1 when none.
+    static constexpr int NOT_FOUND = -1;
+    // Row index of the match in column col, scanning from row `from`; NOT_FOUND when none.
     int findRow(File f, int col, const std::string& key, Match m, int from = 1);
-    // Column of the tag in row 1 of the scenario grid; -1 when none.
+    // Column of the tag in row 1 of the scenario grid; NOT_FOUND when none.
     int findScenarioColumn(const std::string& tag, Match m);
+    // The block's column for the lookups that fall back to the first block (column 0) when the tag stands nowhere.
+    int scenarioColumnOrFirst(const std::string& tag) { return std::max(findScenarioColumn(tag, Match::Last), 0); }
     const Row* rowAt(File f, int position);  // nullptr outside the table
     static const std::string& cell(const Row* row, int col);
     static int inRange(int v, int lo, int hi) { return v >= lo && v <= hi ? v : 0; }

@@ -83,9 +83,9 @@ void BaseWindow::loadScenarioData(const std::string& scenarioTag) {
     stageScenarios.clear();
     scenarioFound_ = false;
     if (auto m = Main::getInstance(); m && m->dataTable) {
-        stageScenarios = m->dataTable->getStageScenario(scenarioTag);
-        scenarioFound_ =
-            stageScenarios.size() > 1 && !stageScenarios[1].empty() && trimTag(stageScenarios[1][0]) == scenarioTag;
+        // An unknown tag would bring the prologue's block: it is no story of its own.
+        scenarioFound_ = m->dataTable->hasStageScenario(scenarioTag);
+        if (scenarioFound_) stageScenarios = m->dataTable->getStageScenario(scenarioTag);
     }
     if (!scenarioFound_) {
         stageScenarios.resize(std::min<size_t>(stageScenarios.size(), 1));

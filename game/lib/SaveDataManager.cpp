@@ -476,7 +476,7 @@ int SaveDataManager::getNextComingGuestNo() {
     }
     // 5. The last chapter of 2016 is for an empty café.
     if (lastMode) return 0;
-    // 6.
+    // 6. Otherwise a passing guest.
     return seatMob();
 }
 
@@ -715,7 +715,7 @@ void SaveDataManager::abandonedProcessing() {
         }
     }
 
-    // 4.
+    // 4. The matched orders saved.
     savePlayData();
 }
 

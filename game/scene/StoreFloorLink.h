@@ -17,6 +17,8 @@ class StoreFloorLink {
     // ---- the floor
     virtual rt::DisplayObjectPtr floorClip() const = 0;
     virtual void play_loop() = 0;
+    // Serves dish menuNo at the point: true when a seated guest who ordered it is under it; that guest then starts
+    // eating (the play state marks the seat). Not a pure query.
     virtual bool checkSeetHitTest(int menuNo, double posX, double posY) = 0;
     virtual void leavingKeyPerson() = 0;
     virtual double getSeatBalloonY(int seatNo) = 0;

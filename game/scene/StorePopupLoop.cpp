@@ -59,7 +59,7 @@ bool StoreScene::popLoop() {
     const int special = sd->menuDispMax();
     if (special > 0 && !sd->getMenuReleased(special) && sd->isObjective(Tables::OBJECTIVE_VISIT))
         sd->menuRelease(special);
-    // 5. to 7.
+    // 5. to 7. The review request, the messenger and the share popups.
     for (const PopLink* l : {&pops.review, &pops.lineAt, &pops.share}) {
         l->step();
         if (l->shown()) return true;
@@ -88,7 +88,7 @@ bool StoreScene::popLoop() {
     pops.visitSoon.step();
     if (take(pops.visitSoon.takeVisitSoon) && numberPeopleMC) numberPeopleMC->updateNumberPeople();
     if (pops.visitSoon.shown()) return true;
-    // 11.
+    // 11. A story on show holds the café too.
     return conversationPop && conversationPop->stat() > 0;
 }
 

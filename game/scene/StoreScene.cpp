@@ -219,11 +219,11 @@ void StoreScene::_start() {
     } else {
         fadeMC->visible = false;
     }
-    // 11. to 13.
+    // 11. to 13. The counters, the café's music of the year, the footer band.
     updateCounters();
     if (m->soundMaster) m->soundMaster->playBGM(cafeMusic());
     m->obiAdd();
-    // 14.
+    // 14. The story-skip and visit-soon buttons, and the last chapter's check.
     storySkipEnableCheck();
     numberPeopleEnableCheck();
     lastScenarioShowCheck();
@@ -265,7 +265,7 @@ void StoreScene::play_loop(rt::Event&) {
         pops.testTime.step();
         if (pops.testTime.shown()) return;
     }
-    // 3. and 4.
+    // 3. and 4. The popups' own steps, the tutorial hints and the picture book's input.
     const bool shown = popLoop();
     dispTutorialWindow();
     dispPictureBookInp();
@@ -300,10 +300,10 @@ void StoreScene::play_loop(rt::Event&) {
         pops.review.popOpen();
         sd->changedReviewEnd();
     }
-    // 10. and 11.
+    // 10. and 11. The floor's step, then the kitchen's cooking.
     if (floorLink) floorLink->play_loop();
     menuCookingLoop();
-    // 12.
+    // 12. What the floor asks of the scene, by the scene's state.
     switch (_sceneStat) {
         case STAT_OP_1: return;
         case STAT_OP_2:
@@ -329,10 +329,10 @@ void StoreScene::play_loop(rt::Event&) {
             break;
         default: break;
     }
-    // 13. and 14.
+    // 13. and 14. The button and the touch of this frame.
     handleButtons(button);
     handleTouch(touch, touchPoint);
-    // 15.
+    // 15. The café's process state moves one frame.
     p->playLoop();
 }
 
@@ -389,10 +389,10 @@ void StoreScene::startKeyPersonStory() {
     auto* sd = save();
     auto* tb = tables();
     auto* p = pro();
-    // 1. and 2.
+    // 1. and 2. The year's next chapter, and its tag.
     sd->nextYearlyProgress();
     const std::string tag = std::to_string(sd->getPeriod()) + "_" + std::to_string(sd->yearlyProgress());
-    // 3.
+    // 3. The chapter opens; when it ends the key person leaves.
     std::weak_ptr<StoreScene> weak = std::static_pointer_cast<StoreScene>(shared_from_this());
     openStory(
         tag,
@@ -400,7 +400,7 @@ void StoreScene::startKeyPersonStory() {
             if (auto s = weak.lock(); s && s->floorLink) s->floorLink->leavingKeyPerson();
         },
         true);
-    // 4. to 8.
+    // 4. to 8. The chapter's dish released, an interstitial due, the year plate, the hint hidden.
     const int dish = tb->getKeyPersonReleaseCookNo(tag);
     if (dish > 0 && !sd->getMenuReleased(dish)) sd->menuRelease(dish);
     if (!p->isTestMode()) _playInterAd = 1;
@@ -413,19 +413,19 @@ void StoreScene::yearChange(bool atStart) {
     auto* sd = save();
     auto* p = pro();
     auto m = Main::getInstance();
-    // 1. and 2.
+    // 1. and 2. The next year, and its banner set up and started.
     sd->nextPeriodProgress();
     if (pops.newYear.bound() && pops.newYear.openMoveSet) pops.newYear.openMoveSet();
     if (!atStart) updateCounters();
     if (pops.newYear.bound() && pops.newYear.animStart) pops.newYear.animStart();
     if (!atStart) {
-        // 3. and 4.
+        // 3. and 4. Orders cooked first, every guest seated and done eating, abandoned seats cleared.
         p->menuOrdersFirstCook();
         sd->setGuestAllSitting();
         sd->setGuestAllEatingEnd();
         sd->abandonedProcessing();
     }
-    // 5.
+    // 5. The floor of the new year: layout, seats, the master's clip, the door, the radio, the gauge.
     if (floorLink) {
         floorLink->changeStoreLayout();
         floorLink->guestSeatingRestoration();
@@ -435,7 +435,7 @@ void StoreScene::yearChange(bool atStart) {
         floorLink->updateGauge();
     }
     if (!atStart) {
-        // 6. and 7.
+        // 6. and 7. The kitchen bar restored, the new year's music faded in.
         if (floorLink) floorLink->menuListRestore();
         if (m && m->soundMaster) m->soundMaster->playFadeBGM(cafeMusic());
     }
@@ -528,6 +528,8 @@ void StoreScene::handleTouch(int touch, rt::Point pt) {
                 // Only the dish that still lies in the slot it was lifted from (a year change under the finger
                 // may have matched the kitchen anew).
                 const bool stillThere = f.dispListNo() > 0 && save()->getMenuList(f.dispListNo()) == f.dispCookNo();
+                // checkSeetHitTest serves as it tests: the guest whose seat is under the dish and who ordered it
+                // starts eating, and the play state marks the seat eating.
                 if (stillThere && f.checkSeetHitTest(f.dispCookNo(), at.x, at.y)) {
                     save()->deleateMenuList(f.dispListNo());
                     f.menuListRestore();

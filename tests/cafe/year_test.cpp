@@ -210,17 +210,25 @@ TEST_F(Years, ARestartRebuildsTheSameGuestsDishesAndBalloons) {
     }
 }
 
+// Entered in a year of each decade, the café fills with guests by itself and no popup comes up unasked, so
+// what the picture shows (written when CAFE_SHOTS_DIR is set) is the café at play.
 TEST_F(Years, PicturesOfTheYears) {
-    if (!std::getenv("CAFE_SHOTS_DIR")) GTEST_SKIP() << "CAFE_SHOTS_DIR not set";
     launch();
     m->saveDataManager->changedTutorialEnd();
     for (int year : {1982, 1985, 1990, 2000, 2010, 2017}) {
+        SCOPED_TRACE(year);
         m->saveDataManager->testTimeTravel(year);
         if (year == 2017) m->saveDataManager->scenarioWatched("2017_1");
         auto s = enter();
-        ASSERT_TRUE(s);
+        ASSERT_TRUE(s && s->floor());
+        auto f = std::dynamic_pointer_cast<game::GuestAreaMC>(s->floor()->floorClip());
+        ASSERT_TRUE(f);
         for (int i = 0; i < 24 * 20; ++i) ticks(1);
-        if (s->storyPop()->stat() == 0) shot("cafe_" + std::to_string(year));
+        EXPECT_EQ(s->storyPop()->stat(), 0);
+        int seated = 0;
+        for (int seat = 1; seat <= f->seatMax(); ++seat) seated += m->saveDataManager->isGuestSitting(seat) ? 1 : 0;
+        EXPECT_GT(seated, 0) << "nobody came in within 20 s";
+        shot("cafe_" + std::to_string(year));
         leave();
     }
 }

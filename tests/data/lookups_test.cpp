@@ -126,6 +126,9 @@ TEST(DataLookups, AnswersNotFoundAndDuplicates) {
 TEST(DataLookups, ScenarioBlocks) {
     Tables t = makeTables();
     using Rows = Tables::Table;
+    // Only the tags that stand in the data are stories of their own.
+    for (const char* tag : {"OP_1", "1982_3", "1983_1"}) EXPECT_TRUE(t.hasStageScenario(tag)) << tag;
+    for (const char* tag : {"nothing", "", "1982", "OP_1 "}) EXPECT_FALSE(t.hasStageScenario(tag)) << tag;
     // A missing tag answers the prologue block, down to its first all-"+" row.
     EXPECT_EQ(t.getStageScenario("nothing"), (Rows{{"タグ", "話者", "本文"},
                                                    {"OP_1", "メインストーリー", "序"},

@@ -43,7 +43,7 @@ class TapEffectTest : public InputTest {
 };
 
 TEST_F(TapEffectTest, PoolIsParkedOffStageAndTakesNoInput) {
-    EXPECT_EQ(root->numChildren(), TapEffectManager::TAP_EFFECT_MAX);
+    EXPECT_EQ(root->numChildren(), 30);  // the pool of thirty
     for (int i = 1; i <= TapEffectManager::TAP_EFFECT_MAX; ++i) {
         auto& e = taps->effect(i);
         EXPECT_FALSE(e->visible);

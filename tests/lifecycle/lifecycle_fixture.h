@@ -97,16 +97,7 @@ struct Life {
         rt::DeviceProfile::current() = profile;
         stage.fullScreenWidth = profile.screenWidth;
         stage.fullScreenHeight = profile.screenHeight;
-        rt::log::setCapture(true);
-        rt::log::clearCaptured();
-        rt::log::setLevel(rt::LogLevel::Off);
-        rt::audio::init(true);
-        static bool loaded = false;
-        if (!loaded) {
-            loaded = true;
-            rt::Library::instance().loadFolder(std::string(CAFE_SOURCE_DIR) + "/assets/library");
-            rt::audio::loadManifest(std::string(CAFE_SOUNDS_DIR) + "/manifest.json");
-        }
+        testboot::quietAndLoaded();
         dir = testboot::freshStorage("cafe_life");
         main = game::Main::launch(stage);
         testboot::untilTitle(*main, 100);

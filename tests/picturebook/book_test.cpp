@@ -232,11 +232,18 @@ TEST_F(PromptTest, NoVideoInStockShowsTheNoStockPageAndThePromptReactsAgain) {
 TEST_F(PromptTest, AVideoThatEndsAfterTheBookIsGoneChangesNothing) {
     viewPressed(false);
     ASSERT_TRUE(ad->pending);
+    std::weak_ptr<PictureBookPop> goneBook = book;
+    std::weak_ptr<PictureBookSubStoryPop> gonePrompt = prompt;
     book->remove();
     book.reset();
     prompt.reset();
+    ASSERT_TRUE(goneBook.expired() && gonePrompt.expired());
+    const int onStage = rt::Player::instance().stage().numChildren();
     ad->answer("finished");  // no crash, nothing to replay into
-    SUCCEED();
+    frames(3);
+    const int sub = m->dataTable->getScenarioChronologyShortcutToNo("1982_3_sub");
+    EXPECT_FALSE(save().isScenarioWatches(sub)) << "the sub story was not seen";
+    EXPECT_EQ(rt::Player::instance().stage().numChildren(), onStage);
 }
 
 TEST_F(BookTest, BadgeOfTheAchievementsTab) {

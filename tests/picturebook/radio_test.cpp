@@ -22,6 +22,8 @@ class RadioTest : public BookTest {
 };
 
 TEST_F(RadioTest, DancersGaugeAndLog) {
+    // Three news items of 1985.
+    useData({{"RadioNewsData.txt", "年\tニュース\r\n1985\t甲,乙,丙\r\n"}});
     auto radio = enterRadio();
     ASSERT_TRUE(radio);
     EXPECT_EQ(radio->year(), 1982);
@@ -30,20 +32,25 @@ TEST_F(RadioTest, DancersGaugeAndLog) {
     EXPECT_EQ(radio->dancerCount(), 35);
     radio->yearReload(1985);
     EXPECT_EQ(radio->dancerCount(), 3);
-    ASSERT_GT(radio->newsTotal(), 0);
-    EXPECT_EQ(radio->gaugeText(), "0/" + std::to_string(radio->newsTotal()));
+    EXPECT_EQ(radio->gaugeText(), "0/3");
 
     // Items come to the first bubble; one already in the log is not counted again.
     radio->setBubbleChooser([] { return 1; });
     std::set<std::string> items;
-    for (int i = 0; i < 24 * 60 && radio->newsSeen() < radio->newsTotal(); ++i) {
+    for (int i = 0; i < 24 * 60 && items.size() < 3; ++i) {
         cafetest::ticks(1);
         if (radio->bubble(1)->isMove()) items.insert(radio->bubble(1)->newsStr());
     }
-    EXPECT_EQ(radio->newsSeen(), static_cast<int>(items.size()));
-    EXPECT_LE(radio->newsSeen(), radio->newsTotal());
-    EXPECT_NEAR(radio->gaugeFraction(), static_cast<double>(radio->newsSeen()) / radio->newsTotal(), 1e-9);
-    for (const auto& item : items) EXPECT_NE(radio->logText().find(item + "\r\r"), std::string::npos);
+    EXPECT_EQ(items, (std::set<std::string>{"甲", "乙", "丙"}));
+    cafetest::ticks(24 * 20);  // more bubbles, no new items
+    EXPECT_EQ(radio->gaugeText(), "3/3");
+    EXPECT_DOUBLE_EQ(radio->gaugeFraction(), 1.0);
+    for (const auto& item : items) {
+        const std::string log = radio->logText();
+        const size_t at = log.find(item + "\r\r");
+        EXPECT_NE(at, std::string::npos) << item;
+        EXPECT_EQ(log.find(item + "\r\r", at + 1), std::string::npos) << item << " logged twice";
+    }
 }
 
 TEST_F(RadioTest, AYearWithoutNewsShowsAnEmptyGaugeAndNoBubble) {

@@ -146,8 +146,8 @@ TEST_F(BookTest, PersonDetailHoldsAtMostAHundredStories) {
     auto detail = game::PeasonDetailPop::create();
     rt::Player::instance().stage().addChild(detail);
     detail->changePeasonDetail(1);
-    EXPECT_EQ(detail->storyCount(), game::PeasonDetailPop::STORY_MAX);
-    EXPECT_LE(detail->headerCount(), game::PeasonDetailPop::STORY_MAX);
+    EXPECT_EQ(detail->storyCount(), 100);  // the first hundred of the 130 listed
+    EXPECT_LE(detail->headerCount(), 100);
     detail->remove();
 }
 

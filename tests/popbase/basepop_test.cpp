@@ -145,10 +145,18 @@ TEST_F(BasePopTest, ScriptedPopupEndsOpaqueAndCallsBack) {
 }
 
 TEST(BasePopNoDialog, DialogSwitchWithoutADialogDoesNothing) {
-    TestPop p;
+    TestPop p;  // never constructed: no dialog taken
+    auto other = std::make_shared<rt::Sprite>();
+    p.addChild(other);
     p.changeDialogEnabled(false);
+    // Neither the popup itself nor what it holds is switched off in the dialog's place.
+    EXPECT_TRUE(p.mouseEnabled);
+    EXPECT_TRUE(p.mouseChildren);
+    EXPECT_TRUE(p.enabled);
+    EXPECT_TRUE(other->mouseEnabled);
+    EXPECT_TRUE(other->enabled);
     p.changeDialogEnabled(true);
-    SUCCEED();
+    EXPECT_TRUE(p.mouseChildren);
 }
 
 }  // namespace

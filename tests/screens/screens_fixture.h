@@ -92,19 +92,8 @@ struct Rig {
         stage.fullScreenHeight = profile.screenHeight;
         rt::share::reset();
         rt::notify::reset();
-        rt::log::setCapture(true);
-        rt::log::clearCaptured();
-        rt::log::setLevel(rt::LogLevel::Off);
-        rt::audio::init(true);
-        static bool loaded = false;
-        if (!loaded) {
-            loaded = true;
-            const std::string gen = CAFE_GENERATED_DIR;
-            rt::loadBitmapManifest(gen + "/bitmaps/manifest.json");
-            rt::Library::instance().loadFolder(std::string(CAFE_SOURCE_DIR) + "/assets/library");
-            rt::Library::instance().loadFolder(gen + "/library");  // the built art: dishes, persons
-            rt::audio::loadManifest(std::string(CAFE_SOUNDS_DIR) + "/manifest.json");
-        }
+        const std::string gen = CAFE_GENERATED_DIR;
+        testboot::quietAndLoaded(gen + "/bitmaps/manifest.json", {gen + "/library"});  // + the built art
         dir = testboot::freshStorage("cafe_screens");
         ad = std::make_shared<RecAd>();
         main = game::Main::launch(stage);

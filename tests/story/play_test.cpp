@@ -1,4 +1,7 @@
 // Whole chapters of the shipped story played through the story popup, with screenshots at key moments.
+#include <set>
+#include <string>
+
 #include "pop/OpPop.h"
 #include "mc/pop/ScenarioTextWindow.h"
 #include "mc/talk/ConversationPicture.h"
@@ -81,21 +84,42 @@ TEST_F(StoryTest, ASubStoryPictureAtNight) {
 
 namespace storytest {
 
-// Pictures of chapters across the years, for looking at (one screenshot each).
+// Pictures of chapters across the years (one screenshot each): each chapter shows its own year's picture, and
+// each closes when skipped, so the next one is really looked at.
 TEST_F(StoryTest, PicturesAcrossTheYears) {
     launch();
     pop = makePop();
+    std::set<std::string> seen;
     for (const char* tag : {"1989_1", "1999_3", "2006_2", "2014_1", "2017_1"}) {
+        SCOPED_TRACE(tag);
         pop->loadScenario(tag);
         pop->changePicture();
         pop->popOpen();
         stepUntil([&] { return pop->animStat() == game::ConversationPop::POP_ANIM_WRITE; });
         step(30);
+        auto frame = pop->picture();
+        ASSERT_TRUE(frame && frame->visible && frame->picture());
+        EXPECT_EQ(frame->scenarioTag(), tag);
+        EXPECT_EQ(frame->currentYear(), std::stoi(std::string(tag).substr(0, 4)));
+        const rt::Rectangle b = frame->picture()->getBounds(frame.get());
+        EXPECT_GT(b.width, 100);
+        EXPECT_GT(b.height, 100);
+        rt::BitmapData bmp(640, 1120, false, 0xFFFFFFFF);
+        bmp.draw(rt::Player::instance().stage());
+        std::string pixels;
+        for (int y = 0; y < 1120; y += 7)
+            for (int x = 0; x < 640; x += 7) pixels += std::to_string(bmp.getPixel32(x, y)) + ",";
+        EXPECT_TRUE(seen.insert(pixels).second) << "the same picture as an earlier chapter";
         shot(std::string("picture_") + tag);
         pop->press(game::ConversationPop::BUTTON_SKIP);
         stepUntil([&] { return pop->stat() == 0 || pop->animStat() == game::ConversationPop::POP_ANIM_ED; });
-        if (pop->stat() != 0) break;
+        if (pop->animStat() == game::ConversationPop::POP_ANIM_ED) {
+            EXPECT_STREQ(tag, "2017_1") << "only the last chapter leads to the ending";
+            break;
+        }
+        EXPECT_EQ(pop->stat(), 0);
     }
+    EXPECT_EQ(seen.size(), 5u);
 }
 
 }  // namespace storytest

@@ -224,10 +224,16 @@ TEST_F(PopupTest, ALateVideoResultAfterTeardownIsDropped) {
     pop->subStoryPop()->pressView();
     step(2);
     ASSERT_TRUE(ads->pending);
+    std::weak_ptr<ConversationPop> gone = pop;
     pop->remove();
     pop.reset();
+    ASSERT_TRUE(gone.expired());
+    const int onStage = rt::Player::instance().stage().numChildren();
     ads->pending(game::VideoAdResult::FINISHED);  // must not touch the torn-down popup
-    SUCCEED();
+    cafetest::ticks(3);
+    // Nothing of the sub story happens: not recorded, nothing put back on the stage.
+    EXPECT_EQ(watched("1982_3_sub"), 0);
+    EXPECT_EQ(rt::Player::instance().stage().numChildren(), onStage);
 }
 
 TEST_F(PopupTest, TheOpeningChapterEnteredDirectlyShowsItsWindow) {
@@ -356,7 +362,7 @@ TEST_F(PopupTest, TheListHoldsTenCardsAtMost) {
     pop->press(ConversationPop::BUTTON_PERSON_LIST);
     step();
     auto list = pop->listOfCharactersPop();
-    EXPECT_EQ(list->dispProfileMax(), game::ListOfCharactersPop::PROFILE_MAX);
+    EXPECT_EQ(list->dispProfileMax(), 10);     // the first ten of the twelve listed
     EXPECT_TRUE(list->scrollKnob()->visible);  // ten cards do not fit the band
 }
 

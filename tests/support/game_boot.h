@@ -1,13 +1,18 @@
 #pragma once
-// What the game-level test rigs share: a fresh storage folder for each case, and the wait until the title
-// scene runs with the loading cover gone.
+// What the game-level test rigs share: a quiet log and the null audio device with the library loaded once, a
+// fresh storage folder for each case, and the wait until the title scene runs with the loading cover gone.
+// The including test program defines CAFE_SOURCE_DIR and CAFE_SOUNDS_DIR.
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Main.h"
 #include "lib/Loading.h"
+#include "rt/audio.h"
+#include "rt/bitmap.h"
+#include "rt/library.h"
 #include "rt/platform.h"
 #include "rt/stage.h"
 #include "scene/TitleScene.h"
@@ -15,6 +20,22 @@
 #include "system/SceneController.h"
 
 namespace testboot {
+
+// The log captured and silent, the null audio device; once a process, the bitmap manifest (when named), the
+// symbol library and the further library folders given, and the sounds.
+inline void quietAndLoaded(const std::string& bitmapManifest = "", const std::vector<std::string>& moreLibrary = {}) {
+    rt::log::setCapture(true);
+    rt::log::clearCaptured();
+    rt::log::setLevel(rt::LogLevel::Off);
+    rt::audio::init(true);
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+    if (!bitmapManifest.empty()) rt::loadBitmapManifest(bitmapManifest);
+    rt::Library::instance().loadFolder(std::string(CAFE_SOURCE_DIR) + "/assets/library");
+    for (const std::string& folder : moreLibrary) rt::Library::instance().loadFolder(folder);
+    rt::audio::loadManifest(std::string(CAFE_SOUNDS_DIR) + "/manifest.json");
+}
 
 // A new, empty storage folder of this process (prefix_pid_n), made the app's storage; the store forgets any
 // file it had open. Returns the folder, for the rig to remove at its end.

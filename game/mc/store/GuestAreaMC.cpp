@@ -404,6 +404,7 @@ bool GuestAreaMC::checkSeetHitTest(int menuNo, double posX, double posY) {
             sv->getSeatingGuestEatedCooking(s) || !hit || !hit->hitTestPoint(posX, posY, false))
             continue;
         auto g = seatingGuests[size_t(s)];
+        // startEat and startEatKeyPerson mark the seat eating in the play state themselves (through Main).
         if (sv->isSeatingGuestKeyPerson(s)) {
             parentNotifyKeyPeason = 1;
             if (scenarioBalloonMC) scenarioBalloonMC->visible = false;

@@ -37,6 +37,8 @@ class GuestAreaMC : public rt::MovieClip {
 
     void construct() override;
     void play_loop();
+    // Serves dish menuNo at the point (not a pure query): the seated guest under it who ordered it starts eating,
+    // and the play state marks the seat eating; a key person's chapter is asked for. True when served.
     bool checkSeetHitTest(int menuNo, double posX, double posY);
     double getSeatBalloonY(int seatNo) const;
     void leavingKeyPerson();

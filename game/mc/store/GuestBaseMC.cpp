@@ -154,6 +154,7 @@ double GuestBaseMC::getBallooneDispPosY() const {
     return y + c->getBounds(this).y;
 }
 
+// Plays the meal and marks the seat eating in the play state.
 void GuestBaseMC::startEat() {
     animStat_ = ANIM_EAT;
     clipPlayFrom1();
