@@ -3,6 +3,7 @@
 // the virtual clock, effects recorded. Tests step the café's clips and scene frame by frame.
 #include "../play/play_fixture.h"
 #include "Main.h"
+#include "lib/Loading.h"
 #include "rt/library.h"
 #include "rt/stage.h"
 #include "scene/StoreScene.h"
@@ -41,6 +42,13 @@ class CafeTest : public playtest::PlayTest {
         main = m;
         for (int i = 0; i < 400 && m->sceneController->getStartClass() != game::TitleScene::sceneClass(); ++i) ticks(1);
         ASSERT_EQ(m->sceneController->getStartClass(), game::TitleScene::sceneClass());
+    }
+    // A scene change from the title to the café, until it runs with its cover gone.
+    std::shared_ptr<game::StoreScene> enterCafe() {
+        m->sceneController->toScene(game::StoreScene::sceneClass());
+        for (int i = 0; i < 400 && m->sceneController->getStartClass() != game::StoreScene::sceneClass(); ++i) ticks(1);
+        for (int i = 0; i < 100 && m->sceneController->loading->isShown(); ++i) ticks(1);
+        return std::dynamic_pointer_cast<game::StoreScene>(m->sceneController->getStartScene());
     }
     // The art the build generates (characters, dishes, the floor's pictures), once per program; a fixture
     // built on this one may have loaded it already.

@@ -46,10 +46,7 @@ class DragTiming : public CafeTest {
     void enter() {
         launch();
         m->saveDataManager->changedTutorialEnd();
-        m->sceneController->toScene(StoreScene::sceneClass());
-        for (int i = 0; i < 400 && m->sceneController->getStartClass() != StoreScene::sceneClass(); ++i) ticks(1);
-        for (int i = 0; i < 100 && m->sceneController->loading->isShown(); ++i) ticks(1);
-        s = std::dynamic_pointer_cast<StoreScene>(m->sceneController->getStartScene());
+        s = enterCafe();
         ASSERT_TRUE(s && s->floor());
         floor = dynamic_cast<game::GuestAreaMC*>(s->floor()->floorClip().get());
         kitchen = dynamic_cast<game::KitchenBarMC*>(s->floor()->kitchenClip().get());
@@ -101,9 +98,7 @@ TEST_F(DragTiming, EventsOfOneTickServeAsASlowDragDoes) {
         }
         ticks(3);
         EXPECT_EQ(sd.getSeatingGuestEatedCooking(seat), c.served) << "the guest at seat " << seat;
-        if (!c.served) {
-            EXPECT_EQ(sd.getMenuList(slot), dish) << "the dish stays in its slot";
-        }
+        if (!c.served) { EXPECT_EQ(sd.getMenuList(slot), dish) << "the dish stays in its slot"; }
         TearDown();
         SetUp();
     }

@@ -102,10 +102,7 @@ class FirstPlay : public CafeTest {
 
 TEST_F(FirstPlay, FromThePrologueThroughTheHintsToTheFirstKeyPersonsChapter) {
     launch();
-    m->sceneController->toScene(StoreScene::sceneClass());
-    for (int i = 0; i < 400 && m->sceneController->getStartClass() != StoreScene::sceneClass(); ++i) ticks(1);
-    for (int i = 0; i < 100 && m->sceneController->loading->isShown(); ++i) ticks(1);
-    s = std::dynamic_pointer_cast<StoreScene>(m->sceneController->getStartScene());
+    s = enterCafe();
     ASSERT_TRUE(s && s->floor());
     floor = dynamic_cast<game::GuestAreaMC*>(s->floor()->floorClip().get());
     kitchen = dynamic_cast<game::KitchenBarMC*>(s->floor()->kitchenClip().get());

@@ -51,10 +51,7 @@ class Years : public CafeTest {
   protected:
     // The café entered from the title with the tutorial over, its cover gone.
     std::shared_ptr<StoreScene> enter() {
-        m->sceneController->toScene(StoreScene::sceneClass());
-        for (int i = 0; i < 400 && m->sceneController->getStartClass() != StoreScene::sceneClass(); ++i) ticks(1);
-        for (int i = 0; i < 100 && m->sceneController->loading->isShown(); ++i) ticks(1);
-        auto s = std::dynamic_pointer_cast<StoreScene>(m->sceneController->getStartScene());
+        auto s = enterCafe();
         EXPECT_TRUE(s);
         return s;
     }
