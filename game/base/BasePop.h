@@ -55,6 +55,8 @@ class BasePop : public rt::MovieClip {
 
     int stat() const { return _stat; }
     bool isOpen() const { return _stat > 0; }
+    // 1 when a closed popup lets the banner ad come back (the popup sets it on its close, 0 on open); the
+    // owner reads it.
     int notifyParentAdActivate() const { return _notifyParentAdActivate; }
     void setNotifyParentAdActivate(int v) { _notifyParentAdActivate = v; }
 

@@ -59,6 +59,9 @@ class BaseWindow : public rt::MovieClip {
     // A tap on the window (what the tap listener does).
     void tap() { tapFlg = 1; }
 
+    // Notices to the story popup (or the prologue), set here as the text runs: the story has ended, the
+    // picture's cues of the row (a person's exit, leave, entry or sitting; a fade), skip pressed, skip to
+    // be disabled. The owner reads each and clears it (strings: empties them) in its step.
     int notifyParentKaiwaEnd = 0;
     std::string notifyParentCharExit;
     std::string notifyParentCharLeave;

@@ -26,6 +26,7 @@ class Pro {
     int tutorialFlg = 0;
     // The hint mailbox: TUTORIAL_COOK, TUTORIAL_SWIPE, TUTORIAL_STORY or TUTORIAL_CLOSE posted by the café's
     // clips, read and cleared by the café scene; 0 when empty.
+    // The hint to show next (the floor's clips set it); the café's popup loop reads and clears it.
     int parentNotifyTutorialWindow = 0;
 
     int dispCorrectionX() const { return _dispCorrectionX; }

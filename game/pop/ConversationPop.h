@@ -63,8 +63,11 @@ class ConversationPop : public BasePop {
     void play_loop() override;
     void remove() override;
 
+    // 1 when a first showing (no replay) has read through; the café's popup loop reads and clears it.
     int notifyParentStoryEnd = 0;
+    // 1 when a first showing has closed; the café scene reads and clears it (the opening chapter's end).
     int notifyParentStoryCloseEnd = 0;
+    // 1 when a sub story starts after its video; the café's popup loop reads and clears it.
     int parentNotifyPlaySubStory = 0;
 
     // Read-outs and presses (what the buttons' releases do) for the café scene's tests and scripts.

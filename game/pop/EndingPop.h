@@ -48,6 +48,7 @@ class EndingPop : public BasePop {
     void play_loop() override;
     void remove() override;
 
+    // 1 when the ending is tapped to its end (this popup sets it); the story popup reads and clears it.
     int notifyParentEnd = 0;
 
     int animStat() const { return popAnimStat; }

@@ -33,7 +33,10 @@ class MenuPop : public BasePop {
     void remove() override;
 
     // Read and cleared by the owner after each step.
+    // 1 when the messenger button is pressed (this popup); the café's popup links (takeLineAtOpen) or the radio scene
+    // read and clear it.
     int notifyParentLineAtOpen = 0;
+    // 1 when the share button is pressed (this popup); read and cleared like notifyParentLineAtOpen.
     int notifyParentShareOpen = 0;
 
     int getAnimStat() const { return animStat; }

@@ -43,6 +43,7 @@ class NewYearDirectionPop : public rt::MovieClip {
     static const std::string& lastMsg();
     static const std::array<std::string, 5>& randMsgs();
 
+    // 1 when the banner is tapped away (this popup sets it); the café's popup links read and clear it (takeClose).
     int parentNotifyClose = 0;
     int parentAnimEnd = 0;
     int getAnimStat() const { return animStat; }

@@ -52,6 +52,7 @@ class PeasonDetailPop : public BasePop {
     void listReload();
     void remove() override;
 
+    // The tag of a story row tapped (this popup sets it); the picture book reads it, clears it and passes it on.
     std::string parentNotifyStoryStart;
 
     int shownRow() const { return shownRow_; }

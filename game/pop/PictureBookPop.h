@@ -36,7 +36,9 @@ class PictureBookSubStoryPop : public BasePop {
     void play_loop() override;
     void remove() override;
 
+    // Set by the book's sub-story prompt when its view button is pressed; the book reads and clears it there.
     int notifyParentSubView = 0;
+    // Set by the book's sub-story prompt when it is declined; nothing reads it (the close shows in the stat).
     int notifyParentClose = 0;
     const std::string& storyTag() const { return storyTag_; }
     std::string typeText() const;
@@ -71,6 +73,7 @@ class PictureBookPop : public BasePop {
     void listUpdate();
     void remove() override;
 
+    // The tag of a story to replay (this book sets it); the café's popup loop takes and clears it (takeStoryStart).
     std::string parentNotifyStoryStart;
 
     // What the café, the tests and the headless runs look at.

@@ -21,7 +21,9 @@ class SubStoryPop : public BasePop {
     void play_loop() override;
     void remove() override;
 
+    // 1 when the offer is declined (this popup); the story popup reads and clears it.
     int notifyParentClose = 0;
+    // 1 when the view button is pressed (this popup); the story popup reads and clears it and asks for the video.
     int notifyParentSubView = 0;
 
     std::shared_ptr<rt::TextField> typeField() const { return typeTxt; }

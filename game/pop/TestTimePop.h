@@ -50,6 +50,7 @@ class TestTimePop : public BasePop {
     void play_loop() override;
     void remove() override;
 
+    // The year chosen (this popup sets it); the radio scene reads it, reloads that year and clears it.
     int notifyParentPeriodChange = 0;
     int currentPeriod() const { return _currentPeriod; }
     bool radioMode() const { return radioModeFlg != 0; }

@@ -30,8 +30,10 @@ class VisitSoonRewardPop : public BasePop {
     void adCallBackVisit(const std::string& result);
 
     // 1 once the reward has been applied; the owner reads and clears it.
+    // 1 when the reward has brought guests (this popup); the café's popup links (takeVisitSoon) read and clear it.
     int notifyParentVisitSoon = 0;
     // 1 once the close button has closed the popup.
+    // 1 when the offer is closed (this popup); nothing reads it: the café sees the close through the popup's stat.
     int notifyParentClose = 0;
 
     std::shared_ptr<AdFailurePop> failurePop() const { return failurePop_; }

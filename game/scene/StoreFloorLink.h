@@ -22,6 +22,7 @@ class StoreFloorLink {
     virtual bool checkSeetHitTest(int menuNo, double posX, double posY) = 0;
     virtual void leavingKeyPerson() = 0;
     virtual double getSeatBalloonY(int seatNo) = 0;
+    // The floor's notices (GuestAreaMC sets them to 1); the café scene reads and clears them in its step.
     virtual int& parentNotifyKeyPeason() = 0;
     virtual int& parentNotifyUpdateNumberPeople() = 0;
     virtual int& parentNotifyStorySkipButtonCheck() = 0;

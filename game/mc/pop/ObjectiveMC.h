@@ -21,6 +21,7 @@ class ObjectiveIconMC : public rt::MovieClip {
     void unselectedDisable();
     void remove();
 
+    // The number of the icon tapped (this icon sets it); the achievements panel reads and clears it.
     int notifyParentDetailChange = 0;
     int number() const { return no_; }
     bool badgeShown() const { return mc_inp && mc_inp->visible; }

@@ -43,6 +43,7 @@ class ListMenuMC : public rt::MovieClip {
     void changeMenu(int row);
     void remove();
 
+    // The row's number when it is tapped (this row sets it); the picture book reads it, opens the detail, clears it.
     int notifyParentDetailOpen = 0;
     int rowNo() const { return rowNo_; }
     bool released() const { return released_; }
@@ -68,6 +69,7 @@ class ListPersonMC : public rt::MovieClip {
     void changePerson(int row);
     void remove();
 
+    // The row's number when it is tapped (this row sets it); the picture book reads it, opens the detail, clears it.
     int notifyParentDetailOpen = 0;
     int rowNo() const { return rowNo_; }
     int personNo() const { return personNo_; }
@@ -111,6 +113,7 @@ class ListStoryMC : public rt::MovieClip {
     void checkReleased();
     void remove();
 
+    // 1 when the row is tapped (this row sets it); the book or the person detail reads and clears it.
     int parentNotifyLookFlg = 0;
     bool isSub = false;
     int storyYear = 0;

@@ -60,6 +60,8 @@ class GuestAreaMC : public rt::MovieClip {
     void onMaster() { masterTouchFlg = 1; }
     void onMusicChange() { pianoTouchFlg = 1; }
 
+    // Notices to the café scene, each set to 1 here: a key person served, the guest count changed, the
+    // story-skip button to check. The scene reads and clears them (through StoreFloorLink).
     int parentNotifyKeyPeason = 0;
     int parentNotifyUpdateNumberPeople = 0;
     int parentNotifyStorySkipButtonCheck = 0;

@@ -48,6 +48,7 @@ class GuestBaseMC : public rt::MovieClip {
     const std::string& shownClipName() const { return shownName; }
     std::shared_ptr<rt::MovieClip> shownClip() const;
 
+    // 1 when the sitting clip ends (the seat figure sets it); the floor reads and clears it.
     int parentNotifySeatingEnd = 0;
 
     // The class name shown for a guest and a kind ("_WALK", "_SEAT_BEFORE", ...): a mob's own clip, a key

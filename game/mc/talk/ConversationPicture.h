@@ -46,6 +46,7 @@ class ConversationPicture : public rt::MovieClip {
     int currentYear() const { return _currentYear; }
     const std::string& scenarioTag() const { return _scenarioTag; }
 
+    // 1 when the frame's closing bars are done (this frame sets it); the story popup reads and clears it.
     int parentNotifyCloseEnd = 0;
 
     int animStat() const { return animStat_; }
