@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include "artgen.h"
@@ -69,4 +72,55 @@ TEST(ArtBuild, ChildrenGrowAndEveryDishKindDraws) {
         auto img = artgen::rasterise(artgen::dishSvg(1, {{"kind", k}}), artgen::DISH_W, artgen::DISH_H, k);
         EXPECT_LT(topRow(img), artgen::DISH_H / 2) << k;  // something drawn, standing on the plate
     }
+}
+
+namespace {
+// A picture at balloon size reduced to blocks of 6 x 6 px, each block's mean red, green, blue and luma.
+std::vector<double> blocks(const artgen::Image& img) {
+    const int n = 6, bw = img.width / n, bh = img.height / n;
+    std::vector<double> out;
+    for (int by = 0; by < bh; ++by)
+        for (int bx = 0; bx < bw; ++bx) {
+            double c[4] = {0, 0, 0, 0};
+            for (int y = by * n; y < by * n + n; ++y)
+                for (int x = bx * n; x < bx * n + n; ++x) {
+                    const uint8_t* p = img.at(x, y);
+                    for (int k = 0; k < 3; ++k) c[k] += p[k];
+                    c[3] += 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+                }
+            for (double v : c) out.push_back(v / (n * n));
+        }
+    return out;
+}
+}  // namespace
+
+// Every dish of the menu is told apart from every other at the size its order balloon shows it: the mean
+// absolute difference of the two pictures, in blocks of 6 x 6 px over red, green, blue and luma (0..255), is
+// above DISH_APART. Near-identical pictures (one dish drawn twice, or two that differ only in a small garnish)
+// fall below it.
+TEST(ArtBuild, EveryDishIsToldApartAtBalloonSize) {
+    constexpr double DISH_APART = 6;
+    auto data = artgen::readDataSet(std::string(CAFE_SOURCE_DIR) + "/textfile");
+    auto tr = artgen::readTraits(std::string(CAFE_SOURCE_DIR) + "/assets/art", data);
+    ASSERT_EQ(tr.dishes.size(), 41u);
+    std::vector<std::pair<int, std::vector<double>>> pics;
+    for (auto& [no, row] : tr.dishes) pics.push_back({no, blocks(artgen::dishInBalloon(no, row))});
+    auto distance = [](const std::vector<double>& a, const std::vector<double>& b) {
+        double s = 0;
+        for (size_t i = 0; i < a.size(); ++i) s += std::abs(a[i] - b[i]);
+        return s / double(a.size());
+    };
+    std::vector<std::tuple<double, int, int>> near;
+    for (size_t i = 0; i < pics.size(); ++i)
+        for (size_t j = i + 1; j < pics.size(); ++j)
+            near.push_back({distance(pics[i].second, pics[j].second), pics[i].first, pics[j].first});
+    std::sort(near.begin(), near.end());
+    for (size_t k = 0; k < 3; ++k)  // the nearest pairs, for the log
+        std::printf("dishes %d and %d: %.1f\n", std::get<1>(near[k]), std::get<2>(near[k]), std::get<0>(near[k]));
+    for (auto& [d, a, b] : near) EXPECT_GT(d, DISH_APART) << "dishes " << a << " and " << b;
+    // The measure sees a dish drawn twice, and a garnish alone does not part two dishes.
+    EXPECT_EQ(distance(pics[0].second, pics[0].second), 0);
+    EXPECT_LT(distance(blocks(artgen::dishInBalloon(1, {{"kind", "pancakes"}})),
+                       blocks(artgen::dishInBalloon(2, {{"kind", "pancakes"}, {"variant", "forest"}}))),
+              DISH_APART);
 }

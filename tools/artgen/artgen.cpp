@@ -300,6 +300,22 @@ void sheets(const Options& o, const DataSet& data, const Traits& tr) {
         ++i;
     }
     ds.save((fs::path(o.sheetsDir) / "dishes.png").string());
+
+    // Every dish as its order balloon shows it on the floor: at stage size, and at twice that (about a phone's
+    // pixels), in colour and without.
+    const int bw = 3 * BALLOON_W + 24, bh = BALLOON_H * 2 + 30, bper = 6;
+    Sheet bs(bper * bw + 10, ((n + bper - 1) / bper) * bh + 10, 0xf3e3c7);
+    i = 0;
+    for (auto& [no, row] : tr.dishes) {
+        Image img = dishInBalloon(no, row);
+        double x = (i % bper) * bw + 10, y = (i / bper) * bh + 10;
+        bs.paste(img, x, y + BALLOON_H / 2.0);
+        bs.paste(img, x + BALLOON_W + 8, y, 2.0);
+        bs.label(std::to_string(no) + " " + data.menu.at(no), x, y + BALLOON_H * 2 + 18, 13);
+        ++i;
+    }
+    bs.save((fs::path(o.sheetsDir) / "dishes_balloon.png").string());
+    bs.saveGrey((fs::path(o.sheetsDir) / "dishes_balloon_grey.png").string());
 }
 
 }  // namespace
