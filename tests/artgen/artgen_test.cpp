@@ -124,3 +124,81 @@ TEST(ArtBuild, EveryDishIsToldApartAtBalloonSize) {
                        blocks(artgen::dishInBalloon(2, {{"kind", "pancakes"}, {"variant", "forest"}}))),
               DISH_APART);
 }
+
+// A person's looks by decade: each entry of "decades" holds from its year on, later entries over earlier ones.
+TEST(ArtBuild, ALookHoldsFromItsDecadeOn) {
+    artgen::Person p{
+        {{"hair", "short"}, {"decades", {{"2000", {{"glasses", true}}}, {"1990", {{"hair", "bob"}}}}}}, 1960, "t"};
+    EXPECT_EQ(artgen::lookOf(p, 1985).value("hair", ""), "short");
+    EXPECT_FALSE(artgen::lookOf(p, 1985).contains("glasses"));
+    EXPECT_EQ(artgen::lookOf(p, 1995).value("hair", ""), "bob");
+    EXPECT_EQ(artgen::lookOf(p, 2005).value("hair", ""), "bob");
+    EXPECT_TRUE(artgen::lookOf(p, 2005).value("glasses", false));
+    EXPECT_FALSE(artgen::lookOf(p, 2005).contains("decades"));
+    for (const char* bad : {R"({"199x": {}})", R"({"1990": "bob"})", R"([1990])"}) {
+        artgen::Person q{{{"decades", nlohmann::json::parse(bad)}}, 1960, "q7"};
+        EXPECT_NE(errorOf([&] { artgen::lookOf(q, 2000); }).find("person q7: "), std::string::npos) << bad;
+    }
+    artgen::Person q{{{"jacket", "poncho"}}, 1960, "q8"};
+    EXPECT_NE(errorOf([&] { artgen::characterSvg(q, 2000, artgen::Pose::Stand, 0); }).find("\"jacket\""),
+              std::string::npos);
+}
+
+// Two decades of one person are told apart without colour, in every place that draws a person by year. For
+// every human, its first drawing of each decade (each in a look of its own) and the first year of each of its
+// person rows (the picture book's and the list of characters' drawing), taken two by two across decades and
+// looks, differ by more than SHAPE_APART in their line drawings and by more than GREY_APART in grey (the
+// measures of artgen::shapeDistance and greyDistance: mean absolute luma difference, 0..255, blurred by 3 px).
+// A person row that begins a look a year before a decade (the wedding of 1989) is not held apart from the
+// first year of the next decade in that same look.
+TEST(ArtBuild, EveryDecadeOfAPersonIsToldApartWithoutColour) {
+    constexpr double SHAPE_APART = 5, GREY_APART = 8;
+    auto data = artgen::readDataSet(std::string(CAFE_SOURCE_DIR) + "/textfile");
+    auto tr = artgen::readTraits(std::string(CAFE_SOURCE_DIR) + "/assets/art", data);
+    std::vector<std::pair<double, std::string>> near;
+    for (auto& [human, all] : artgen::appearances(data, tr)) {
+        auto decades = artgen::firstByDecade(all);
+        auto shown = decades;
+        for (auto& a : all)
+            if (a.year == data.persons.at(a.person).firstYear &&
+                std::none_of(shown.begin(), shown.end(), [&](auto& s) { return s.year == a.year; }))
+                shown.push_back(a);
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                auto &a = shown[i], &b = shown[j];
+                if (a.year / 10 == b.year / 10) continue;
+                const auto &pa = tr.persons.at(a.person), &pb = tr.persons.at(b.person);
+                std::string what = human + " " + std::to_string(a.year) + " #" + std::to_string(a.person) + " and " +
+                                   std::to_string(b.year) + " #" + std::to_string(b.person);
+                if (artgen::lookOf(pa, a.year) == artgen::lookOf(pb, b.year)) {
+                    EXPECT_FALSE(i < decades.size() && j < decades.size()) << what << ": one look for two decades";
+                    continue;
+                }
+                double shape = artgen::shapeDistance(pa, a.year, pb, b.year);
+                EXPECT_GT(shape, SHAPE_APART) << what;
+                EXPECT_GT(artgen::greyDistance(pa, a.year, pb, b.year), GREY_APART) << what;
+                near.push_back({shape, what});
+            }
+    }
+    std::sort(near.begin(), near.end());
+    std::printf("%zu pairs across decades; the nearest in shape:\n", near.size());
+    for (size_t k = 0; k < std::min<size_t>(5, near.size()); ++k)
+        std::printf("  %s: %.1f\n", near[k].second.c_str(), near[k].first);
+    EXPECT_GT(near.size(), 100u);
+
+    // The measure: a change of colour alone does not move the line drawing, a year of age alone stays under it,
+    // and the master of 1982, 1992 and 2002 without his looks by decade (one drawing that only aged) falls under
+    // it, as 千夏 of 1982 and 1991 did when only her sweater changed colour.
+    const artgen::Person& master = tr.persons.at(1);
+    artgen::Person recoloured = master;
+    recoloured.traits["decades"]["1980"]["top"] = "#2f5fb3";
+    EXPECT_EQ(artgen::shapeDistance(master, 1982, recoloured, 1982), 0);
+    EXPECT_GT(artgen::greyDistance(master, 1982, recoloured, 1982), 0);
+    EXPECT_LT(artgen::shapeDistance(master, 1983, master, 1984), SHAPE_APART);
+    artgen::Person undressed = master;
+    undressed.traits.erase("decades");
+    EXPECT_LT(artgen::shapeDistance(undressed, 1982, undressed, 1992), SHAPE_APART);
+    artgen::Person chinatsu = tr.persons.at(2);
+    chinatsu.traits["decades"] = {{"1980", {{"top", "#e8b422"}}}, {"1990", {{"top", "#cfe6d2"}}}};
+    EXPECT_LT(artgen::shapeDistance(chinatsu, 1982, chinatsu, 1991), SHAPE_APART);
+}
