@@ -152,7 +152,7 @@ TEST(ArtBuild, ALookHoldsFromItsDecadeOn) {
 // A person row that begins a look a year before a decade (the wedding of 1989) is not held apart from the
 // first year of the next decade in that same look.
 TEST(ArtBuild, EveryDecadeOfAPersonIsToldApartWithoutColour) {
-    constexpr double SHAPE_APART = 5, GREY_APART = 8;
+    constexpr double SHAPE_APART = 7, GREY_APART = 8;
     auto data = artgen::readDataSet(std::string(CAFE_SOURCE_DIR) + "/textfile");
     auto tr = artgen::readTraits(std::string(CAFE_SOURCE_DIR) + "/assets/art", data);
     std::vector<std::pair<double, std::string>> near;
@@ -182,13 +182,13 @@ TEST(ArtBuild, EveryDecadeOfAPersonIsToldApartWithoutColour) {
     }
     std::sort(near.begin(), near.end());
     std::printf("%zu pairs across decades; the nearest in shape:\n", near.size());
-    for (size_t k = 0; k < std::min<size_t>(5, near.size()); ++k)
+    for (size_t k = 0; k < std::min<size_t>(15, near.size()); ++k)
         std::printf("  %s: %.1f\n", near[k].second.c_str(), near[k].first);
     EXPECT_GT(near.size(), 100u);
 
     // The measure: a change of colour alone does not move the line drawing, a year of age alone stays under it,
-    // and the master of 1982, 1992 and 2002 without his looks by decade (one drawing that only aged) falls under
-    // it, as 千夏 of 1982 and 1991 did when only her sweater changed colour.
+    // and the master of 1982 beside 1992 and 2002 without his looks by decade (one drawing that only aged) falls
+    // under it, as 千夏 of 1982 and 1991 did when only her sweater changed colour.
     const artgen::Person& master = tr.persons.at(1);
     artgen::Person recoloured = master;
     recoloured.traits["decades"]["1980"]["top"] = "#2f5fb3";
@@ -198,6 +198,7 @@ TEST(ArtBuild, EveryDecadeOfAPersonIsToldApartWithoutColour) {
     artgen::Person undressed = master;
     undressed.traits.erase("decades");
     EXPECT_LT(artgen::shapeDistance(undressed, 1982, undressed, 1992), SHAPE_APART);
+    EXPECT_LT(artgen::shapeDistance(undressed, 1982, undressed, 2002), SHAPE_APART);
     artgen::Person chinatsu = tr.persons.at(2);
     chinatsu.traits["decades"] = {{"1980", {{"top", "#e8b422"}}}, {"1990", {{"top", "#cfe6d2"}}}};
     EXPECT_LT(artgen::shapeDistance(chinatsu, 1982, chinatsu, 1991), SHAPE_APART);

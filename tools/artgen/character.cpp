@@ -657,6 +657,11 @@ void bodyItems(Ctx& c, const Body& b, double x, double neckY, double hipY, bool 
              "#27407a", 1.5);
         path(c, format("M%.1f %.1f l-6 6 l6 4 l6 -4 Z", x, neckY + 14), "#c0392b", 1.2);
     }
+    if (c.from("bowtie") && !back)  // a bow tie at the collar, worn with any item
+        path(c,
+             format("M%.1f %.1f L%.1f %.1f L%.1f %.1f Z M%.1f %.1f L%.1f %.1f L%.1f %.1f Z", x, neckY + 4, x - 8, neckY,
+                    x - 8, neckY + 8, x, neckY + 4, x + 8, neckY, x + 8, neckY + 8),
+             c.str("bowtieColor", "#8e2f3c"), 1.5);
     if (c.str("held", "") == "bag" || item == "bag" || item == "handbag") {
         std::string bc = c.str("bagColor", item == "handbag" ? "#8e2f3c" : "#8b5a3c");
         line(c, x - b.sw * 0.7, neckY + 3, x + b.hipw + 4, hipY - 6, 2, bc);
