@@ -365,3 +365,56 @@ TEST_F(Floor, AFiguresClipCacheStaysBoundedOverManyGuests) {
     ASSERT_TRUE(probe->showClip(names.back()));
     EXPECT_EQ(probe->numChildren(), now);
 }
+
+// ---- balloons over a full café ----
+
+namespace {
+// Where the face of a figure facing the room lies on the stage: below the top of its drawing (the hair), a
+// head's width.
+rt::Rectangle faceOf(const rt::DisplayObject& figure) {
+    auto b = figure.getBounds(rt::Player::instance().stagePtr().get());
+    const double cx = b.x + b.width / 2;
+    return {cx - 20, b.y + 12, 40, 36};
+}
+bool overlaps(const rt::Rectangle& a, const rt::Rectangle& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+}  // namespace
+
+// Every seat taken, every balloon up: no balloon lies over the face of a guest across a table (children sit
+// lower) or of the master, in every layout of the years.
+TEST_F(Floor, BalloonsOverAFullCafeLeaveEveryFaceFree) {
+    for (int y : {1985, 1990, 2000, 2010, 2016}) {
+        SCOPED_TRACE(y);
+        std::map<int, playtest::Seat> seats = {{1, keyPerson(7, 2, 1982)}};
+        const int guests[] = {0, 0, 1002, 10001, 1010, 1003, 1013, 10002, 1016, 1006, 1009};
+        for (int s = 2; s <= 10; ++s) seats[s] = mob(1 + (s * 5) % 40, 0, guests[s]);
+        Saved sv = year(y, seats);
+        for (int n = 1; n <= 41; ++n) sv.released.push_back(n);
+        load(sv);
+        makeFloor();
+        restore();
+        floor->master()->setStandbyAnim(y);
+        cafetest::ticks(14);  // the balloons have popped in and hold
+        auto* stage = rt::Player::instance().stagePtr().get();
+        std::vector<std::pair<std::string, rt::Rectangle>> faces = {{"the master", faceOf(*floor->master())}};
+        for (int o : {3, 4, 7, 8}) faces.push_back({"seat " + std::to_string(o), faceOf(*floor->seat(o))});
+        for (int s = 1; s <= 10; ++s) {
+            std::shared_ptr<rt::DisplayObject> balloon =
+                s == 1 ? std::static_pointer_cast<rt::DisplayObject>(floor->scenarioBalloon()) : floor->orderBalloon(s);
+            ASSERT_TRUE(balloon->visible) << "seat " << s;
+            auto bb = balloon->getBounds(stage);
+            for (auto& [who, face] : faces) {
+                if (who == "seat " + std::to_string(s)) continue;
+                EXPECT_FALSE(overlaps(bb, face)) << "the balloon of seat " << s << " covers the face of " << who;
+            }
+        }
+        if (const char* d = std::getenv("CAFE_SHOTS_DIR"); d && *d) {
+            auto data = std::make_shared<rt::BitmapData>(640, 1120, false, 0xffffffff);
+            data->draw(rt::Player::instance().stage());
+            data->savePNG(std::string(d) + "/floor_balloons_" + std::to_string(y) + ".png");
+        }
+        floor->remove();
+        floor.reset();
+    }
+}

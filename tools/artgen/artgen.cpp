@@ -1,6 +1,7 @@
 #include "artgen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -213,31 +214,96 @@ int masterDrawnYear(const DataSet& d, const std::pair<int, int>& key) {
     return last >= LAST_YEAR ? last : (first + last + 1) / 2;
 }
 
-void sheets(const Options& o, const DataSet& data, const Traits& tr) {
-    fs::create_directories(o.sheetsDir);
-    // Every person in every year he or she appears: one row per human, the person number in each cell.
-    std::map<std::string, std::vector<std::pair<int, int>>> byHuman;  // human -> (year, person)
-    std::vector<std::string> order;
+}  // namespace
+
+std::map<std::string, std::vector<Appearance>> appearances(const DataSet& data, const Traits& tr) {
+    std::map<std::string, std::vector<Appearance>> byHuman;
     for (auto& [no, p] : tr.persons) {
         std::set<int> years = {data.persons.at(no).firstYear};
         if (data.visits.count(no)) years.insert(data.visits.at(no).begin(), data.visits.at(no).end());
         if (data.appears.count(no)) years.insert(data.appears.at(no).begin(), data.appears.at(no).end());
-        if (!byHuman.count(p.id)) order.push_back(p.id);
         for (int y : years) byHuman[p.id].push_back({y, no});
     }
-    size_t cols = 0;
     for (auto& [h, v] : byHuman) {
-        std::sort(v.begin(), v.end());
-        v.erase(std::unique(v.begin(), v.end(), [](auto& a, auto& b) { return a.first == b.first; }), v.end());
-        cols = std::max(cols, v.size());
+        std::stable_sort(v.begin(), v.end(), [](auto& a, auto& b) { return a.year < b.year; });
+        v.erase(std::unique(v.begin(), v.end(), [](auto& a, auto& b) { return a.year == b.year; }), v.end());
     }
+    return byHuman;
+}
+
+std::vector<Appearance> firstByDecade(const std::vector<Appearance>& all) {
+    std::vector<Appearance> out;
+    for (auto& a : all)
+        if (out.empty() || out.back().year / 10 != a.year / 10) out.push_back(a);
+    return out;
+}
+
+double figureDistance(const std::string& svgA, const std::string& svgB) {
+    Image a = rasterise(svgA, FIG_W, FIG_H, "figure"), b = rasterise(svgB, FIG_W, FIG_H, "figure");
+    // Luma over white, blurred (a box of AGE_BLUR px each side, twice) so that a line moved by a pixel or two
+    // counts little and a new shape much.
+    auto blurred = [](const Image& img) {
+        std::vector<double> l(size_t(FIG_W) * FIG_H), t(l.size());
+        for (int y = 0; y < FIG_H; ++y)
+            for (int x = 0; x < FIG_W; ++x) {
+                const uint8_t* p = img.at(x, y);
+                double al = p[3] / 255.0;
+                l[size_t(y) * FIG_W + x] = (0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]) * al + 255 * (1 - al);
+            }
+        for (int pass = 0; pass < 4; ++pass) {  // horizontal, vertical, horizontal, vertical
+            const bool h = pass % 2 == 0;
+            for (int y = 0; y < FIG_H; ++y)
+                for (int x = 0; x < FIG_W; ++x) {
+                    double sum = 0;
+                    for (int d = -AGE_BLUR; d <= AGE_BLUR; ++d) {
+                        int xx = std::clamp(h ? x + d : x, 0, FIG_W - 1), yy = std::clamp(h ? y : y + d, 0, FIG_H - 1);
+                        sum += l[size_t(yy) * FIG_W + xx];
+                    }
+                    t[size_t(y) * FIG_W + x] = sum / (2 * AGE_BLUR + 1);
+                }
+            l.swap(t);
+        }
+        return l;
+    };
+    std::vector<double> la = blurred(a), lb = blurred(b);
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < FIG_H; ++y)
+        for (int x = 0; x < FIG_W; ++x)
+            if (a.at(x, y)[3] > 0 || b.at(x, y)[3] > 0) {
+                sum += std::abs(la[size_t(y) * FIG_W + x] - lb[size_t(y) * FIG_W + x]);
+                ++n;
+            }
+    return n ? sum / n : 0;
+}
+
+double greyDistance(const Person& a, int yearA, const Person& b, int yearB) {
+    return figureDistance(characterSvg(a, yearA, Pose::Stand, 0), characterSvg(b, yearB, Pose::Stand, 0));
+}
+
+double shapeDistance(const Person& a, int yearA, const Person& b, int yearB) {
+    return figureDistance(lineArt(characterSvg(a, yearA, Pose::Stand, 0)),
+                          lineArt(characterSvg(b, yearB, Pose::Stand, 0)));
+}
+
+namespace {
+
+void sheets(const Options& o, const DataSet& data, const Traits& tr) {
+    fs::create_directories(o.sheetsDir);
+    // Every person in every year he or she appears: one row per human, the person number in each cell.
+    auto byHuman = appearances(data, tr);
+    std::vector<std::string> order;  // humans in the order of their first person number
+    for (auto& [no, p] : tr.persons)
+        if (std::find(order.begin(), order.end(), p.id) == order.end()) order.push_back(p.id);
+    size_t cols = 0;
+    for (auto& [h, v] : byHuman) cols = std::max(cols, v.size());
     const double sc = 0.6;
     const int cw = 96, ch = 150, left = 150;
     Sheet s(left + int(cols) * cw + 10, int(order.size()) * ch + 20, 0xf8ecd6);
     int row = 0;
     for (auto& h : order) {
         auto& v = byHuman[h];
-        s.label(data.persons.at(v.front().second).name, 8, row * ch + 80, 16);
+        s.label(data.persons.at(v.front().person).name, 8, row * ch + 80, 16);
         s.label(h, 8, row * ch + 100, 12, 0x8b5a3c);
         for (size_t i = 0; i < v.size(); ++i) {
             auto [year, no] = v[i];
@@ -250,6 +316,39 @@ void sheets(const Options& o, const DataSet& data, const Traits& tr) {
         ++row;
     }
     s.save((fs::path(o.sheetsDir) / "people.png").string());
+
+    // Every human seen in two decades or more, a column per decade (its first drawing of that decade) at the
+    // size of the floor, with the distances to the decade before; in colour and in grey.
+    {
+        const int dcw = 170, dch = 250, dleft = 150;
+        std::vector<std::string> aging;
+        for (auto& h : order)
+            if (firstByDecade(byHuman[h]).size() > 1) aging.push_back(h);
+        Sheet as(dleft + 4 * dcw + 10, int(aging.size()) * dch + 20, 0xf8ecd6);
+        for (size_t r = 0; r < aging.size(); ++r) {
+            auto dec = firstByDecade(byHuman[aging[r]]);
+            double y0 = double(r) * dch + 8;
+            as.label(data.persons.at(dec.front().person).name, 8, y0 + 110, 16);
+            as.label(aging[r], 8, y0 + 130, 12, 0x8b5a3c);
+            for (size_t i = 0; i < dec.size(); ++i) {
+                const Person& p = tr.persons.at(dec[i].person);
+                int col = std::clamp(dec[i].year / 10 - 198, 0, 3);
+                double x0 = dleft + double(col) * dcw;
+                as.paste(rasterise(characterSvg(p, dec[i].year, Pose::Stand, 0), FIG_W, FIG_H, p.id), x0, y0);
+                as.label(std::to_string(dec[i].year) + " #" + std::to_string(dec[i].person) + " " +
+                             std::to_string(dec[i].year - p.born) + "歳",
+                         x0, y0 + 222, 12);
+                if (i > 0) {
+                    const Person& q = tr.persons.at(dec[i - 1].person);
+                    as.label(format("shape %.1f grey %.1f", shapeDistance(q, dec[i - 1].year, p, dec[i].year),
+                                    greyDistance(q, dec[i - 1].year, p, dec[i].year)),
+                             x0, y0 + 238, 11, 0x8b5a3c);
+                }
+            }
+        }
+        as.save((fs::path(o.sheetsDir) / "decades.png").string());
+        as.saveGrey((fs::path(o.sheetsDir) / "decades_grey.png").string());
+    }
 
     // Every pose and frame of a few persons, and every mob.
     auto poseSheet = [&](const std::vector<std::tuple<const Person*, int, std::string>>& who, const std::string& file) {
@@ -300,6 +399,22 @@ void sheets(const Options& o, const DataSet& data, const Traits& tr) {
         ++i;
     }
     ds.save((fs::path(o.sheetsDir) / "dishes.png").string());
+
+    // Every dish as its order balloon shows it on the floor: at stage size, and at twice that (about a phone's
+    // pixels), in colour and without.
+    const int bw = 3 * BALLOON_W + 24, bh = BALLOON_H * 2 + 30, bper = 6;
+    Sheet bs(bper * bw + 10, ((n + bper - 1) / bper) * bh + 10, 0xf3e3c7);
+    i = 0;
+    for (auto& [no, row] : tr.dishes) {
+        Image img = dishInBalloon(no, row);
+        double x = (i % bper) * bw + 10, y = (i / bper) * bh + 10;
+        bs.paste(img, x, y + BALLOON_H / 2.0);
+        bs.paste(img, x + BALLOON_W + 8, y, 2.0);
+        bs.label(std::to_string(no) + " " + data.menu.at(no), x, y + BALLOON_H * 2 + 18, 13);
+        ++i;
+    }
+    bs.save((fs::path(o.sheetsDir) / "dishes_balloon.png").string());
+    bs.saveGrey((fs::path(o.sheetsDir) / "dishes_balloon_grey.png").string());
 }
 
 }  // namespace

@@ -36,6 +36,24 @@ struct Traits {
 };
 Traits readTraits(const std::string& artDir, const DataSet& data);
 
+// Where a human is drawn by year: every year each of its person rows appears (the row's first year, the years
+// a chapter brings it, the chapters it is in), one person row a year, in year order.
+struct Appearance {
+    int year = 0, person = 0;
+};
+std::map<std::string, std::vector<Appearance>> appearances(const DataSet& data, const Traits& tr);
+// The first appearance in each decade the human is drawn in (the drawing that stands for that decade).
+std::vector<Appearance> firstByDecade(const std::vector<Appearance>& all);
+
+// How far apart two looks of one person are without colour, both standing at scale 1 on one white ground with
+// the feet at one place: the mean absolute difference of their luma (0..255), blurred by a box of AGE_BLUR px
+// each side twice, over the pixels where either figure is drawn. greyDistance compares the drawings as they
+// are; shapeDistance their line drawings (every fill white, every line ink), which no change of colour moves.
+constexpr int AGE_BLUR = 3;
+double greyDistance(const Person& a, int yearA, const Person& b, int yearB);
+double shapeDistance(const Person& a, int yearA, const Person& b, int yearB);
+double figureDistance(const std::string& svgA, const std::string& svgB);
+
 struct Options {
     std::string artDir, textfileDir, outDir;
     std::string sheetsDir;  // contact sheets, when set

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <functional>
+#include <regex>
 #include <stdexcept>
 
 namespace artgen {
@@ -84,43 +85,32 @@ struct Ctx {
     int age;
     Pose pose;
     int frame;
+    nlohmann::json traits;  // the person's row as it stands in `year` (lookOf)
     std::string out;
 
     // Traits with defaults.
     std::string str(const char* key, const std::string& def) const {
-        if (!p.traits.contains(key)) return def;
-        if (!p.traits[key].is_string())
+        if (!traits.contains(key)) return def;
+        if (!traits[key].is_string())
             throw std::runtime_error("person " + p.id + ": trait \"" + key + "\" must be a string");
-        return p.traits[key].get<std::string>();
+        return traits[key].get<std::string>();
     }
     int num(const char* key, int def) const {
-        if (!p.traits.contains(key)) return def;
-        if (!p.traits[key].is_number())
+        if (!traits.contains(key)) return def;
+        if (!traits[key].is_number())
             throw std::runtime_error("person " + p.id + ": trait \"" + key + "\" must be a number");
-        return p.traits[key].get<int>();
+        return traits[key].get<int>();
     }
     bool from(const char* key) const {  // a trait given as the year it begins (true = always)
-        if (!p.traits.contains(key)) return false;
-        const auto& v = p.traits[key];
+        if (!traits.contains(key)) return false;
+        const auto& v = traits[key];
         if (v.is_boolean()) return v.get<bool>();
         if (v.is_number()) return year >= v.get<int>();
         throw std::runtime_error("person " + p.id + ": trait \"" + key + "\" must be true, false or a year");
     }
-    // An outfit colour: the trait's per-decade entry, else the trait, else the decade's palette by the person.
+    // An outfit colour: the trait of the year's look, else the decade's palette by the person.
     std::string outfit(const char* key, const std::vector<std::string>& palette, uint32_t salt) const {
-        if (p.traits.contains("outfits") && p.traits["outfits"].is_object()) {
-            std::string best;
-            int bestDecade = -1;
-            for (auto it = p.traits["outfits"].begin(); it != p.traits["outfits"].end(); ++it) {
-                int d = std::atoi(it.key().c_str());
-                if (d <= year && d > bestDecade && it.value().contains(key)) {
-                    bestDecade = d;
-                    best = it.value()[key].get<std::string>();
-                }
-            }
-            if (!best.empty()) return best;
-        }
-        if (p.traits.contains(key)) return str(key, "");
+        if (traits.contains(key)) return str(key, "");
         return palette[(hashOf(p.id) / (salt + 1) + salt) % palette.size()];
     }
 };
@@ -129,7 +119,8 @@ struct Body {
     double H, hh, hw, legLen, torso, sw, hipw, belly, stoop;
     double headCy;  // standing
     std::string skin, hair, top, top2, bottom, shoes;
-    bool female, skirt, child, baby;
+    std::string jacket, jacketColor, sleeve;  // an open or buttoned layer over the top; the arms' colour
+    bool female, skirt, child, baby, rolled;
 };
 
 Body bodyOf(const Ctx& c) {
@@ -171,6 +162,13 @@ Body bodyOf(const Ctx& c) {
     b.bottom = c.outfit("bottom", fa.bottoms, 2);
     b.shoes = c.str("shoes", "#5a3a28");
     b.skirt = c.str("lower", b.female ? "skirt" : "trousers") == "skirt";
+    b.jacket = c.str("jacket", "");
+    if (!b.jacket.empty() && b.jacket != "vest" && b.jacket != "cardigan" && b.jacket != "blazer" &&
+        b.jacket != "denim")
+        throw std::runtime_error("person " + c.p.id + ": trait \"jacket\" must be vest, cardigan, blazer or denim");
+    b.jacketColor = c.str("jacketColor", b.jacket == "denim" ? "#4a6fa5" : shade(b.top));
+    b.sleeve = (b.jacket.empty() || b.jacket == "vest") ? b.top : b.jacketColor;
+    b.rolled = b.sleeve == b.top && c.str("sleeves", "long") == "rolled";
     return b;
 }
 
@@ -205,6 +203,33 @@ void limb(Ctx& c, double x, double y, double len, double w, double deg, const st
     c.out += "</g>";
 }
 
+// An arm from the shoulder (x, y): the sleeve, rolled up to the elbow when the look says so, and the hand.
+void arm(Ctx& c, const Body& b, double x, double y, double len, double w, double deg, bool hand) {
+    if (b.rolled) {
+        limb(c, x, y, len, w * 0.82, deg, b.skin, hand ? b.skin : "", w * 0.5);
+        limb(c, x, y, len * 0.42, w, deg, b.sleeve, "", 0);
+    } else {
+        limb(c, x, y, len, w, deg, b.sleeve, hand ? b.skin : "", w * 0.5);
+    }
+}
+
+// Earrings below the ears ("earrings": hoop or pearl).
+void earrings(Ctx& c, const Body& b, double cx, double cy, double turn) {
+    std::string e = c.str("earrings", "");
+    if (e.empty()) return;
+    double rx = b.hw / 2, ry = b.hh / 2;
+    for (int s : {-1, 1}) {
+        if (turn > 0 && s > 0) continue;
+        double ex = cx + s * rx * 0.98, ey = cy + ry * 0.1 + 8;
+        if (e == "hoop")
+            c.out +=
+                format("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"4\" fill=\"none\" stroke=\"#c9a040\" stroke-width=\"2\"/>",
+                       ex, ey + 2);
+        else
+            ellipse(c, ex, ey, 2.2, 2.2, "#f7f3ea", 1);
+    }
+}
+
 // ---- head ----------------------------------------------------------------------------------------------------
 
 void hairBack(Ctx& c, const Body& b, double cx, double cy, bool back) {
@@ -236,7 +261,7 @@ void hairBack(Ctx& c, const Body& b, double cx, double cy, bool back) {
     }
 }
 
-void hairFront(Ctx& c, const Body& b, double cx, double cy, double turn) {
+void hairFrontShape(Ctx& c, const Body& b, double cx, double cy, double turn) {
     std::string style = c.str("hair", "short");
     double rx = b.hw / 2, ry = b.hh / 2;
     double k = turn * rx * 0.25;  // the parting moves with the face
@@ -299,6 +324,12 @@ void hairFront(Ctx& c, const Body& b, double cx, double cy, double turn) {
         return;
     }
     // short (parted) and every long style: a cap of hair with bangs.
+    if (style == "pompadour")  // the eighties' quiff: combed up high over the forehead, falling to one side
+        path(c,
+             format("M%.1f %.1f Q%.1f %.1f %.1f %.1f Q%.1f %.1f %.1f %.1f Z", cx - rx * 1.02, cy - ry * 0.2,
+                    cx - rx * 1.05, top - ry * 0.55, cx + rx * 0.25 + k, top - ry * 0.42, cx + rx * 1.15,
+                    top - ry * 0.3, cx + rx * 1.04, cy - ry * 0.2),
+             b.hair);
     bool longish = style == "long" || style == "wavy" || style == "perm" || style == "bob" || style == "ponytail" ||
                    style == "twintail" || style == "bun";
     double bang = longish ? 0.45 : 0.35;
@@ -310,6 +341,17 @@ void hairFront(Ctx& c, const Body& b, double cx, double cy, double turn) {
                 cx + k, cy - ry * bang, cx - rx * 0.6 + k, cy - ry * bang - ry * 0.1, cx - rx * wide,
                 cy + ry * (longish ? 0.2 : -0.05)),
          b.hair);
+}
+
+// The front hair, and from the mid-forties the temples going grey first.
+void hairFront(Ctx& c, const Body& b, double cx, double cy, double turn) {
+    hairFrontShape(c, b, cx, cy, turn);
+    std::string style = c.str("hair", "short");
+    if (c.age < 44 || style == "bald" || style == "buzz") return;
+    double rx = b.hw / 2, ry = b.hh / 2;
+    std::string grey = mix(b.hair, "#f1efea", 0.7);
+    for (int s : {-1, 1})
+        if (!(turn > 0 && s > 0)) ellipse(c, cx + s * rx * 0.94, cy - ry * 0.12, rx * 0.17, ry * 0.3, grey, 0);
 }
 
 void face(Ctx& c, const Body& b, double cx, double cy, double turn, bool eyesClosed, bool mouthOpen) {
@@ -430,6 +472,7 @@ void head(Ctx& c, const Body& b, double cx, double cy, double turn, bool back, b
     // ears
     for (int s : {-1, 1})
         if (!(turn > 0 && s > 0)) ellipse(c, cx + s * rx * 0.98, cy + ry * 0.1, 4, 6, b.skin, 1.6);
+    earrings(c, b, cx, cy, turn);
     std::string shape = c.str("face", "oval");
     double rxx = shape == "round" ? rx * 1.02 : (shape == "long" ? rx * 0.9 : rx);
     double ryy = shape == "long" ? ry * 1.05 : (shape == "round" ? ry * 0.95 : ry);
@@ -472,25 +515,64 @@ void head(Ctx& c, const Body& b, double cx, double cy, double turn, bool back, b
 
 // ---- body ----------------------------------------------------------------------------------------------------
 
-// The torso from the neck (x, neckY) down to the hips (hipY), front or back.
+// The torso from the neck (x, neckY) down to the hips (hipY), front or back: the top (plain or striped), its
+// collar, and the look's jacket over it (a vest buttoned down the middle; a cardigan, a blazer with lapels or a
+// denim jacket with chest pockets, open over the top).
 void torso(Ctx& c, const Body& b, double x, double neckY, double hipY, bool back) {
-    double sw = b.sw, hw = b.hipw, bel = b.belly;
-    path(c,
-         format("M%.1f %.1f Q%.1f %.1f %.1f %.1f L%.1f %.1f Q%.1f %.1f %.1f %.1f Q%.1f %.1f %.1f %.1f L%.1f %.1f Q%.1f "
-                "%.1f "
-                "%.1f %.1f Z",
-                x - 6, neckY, x - sw, neckY, x - sw, neckY + 8, x - hw - bel * 0.6, hipY - 6, x - hw - bel * 0.3, hipY,
-                x, hipY + 1, x + hw + bel * 0.3, hipY, x + hw + bel * 0.6, hipY - 6, x + sw, neckY + 8, x + sw, neckY,
-                x + 6, neckY),
-         b.top);
-    if (!back && b.top2 != b.top)  // layers: an inner top showing at the collar and the front
+    double sw = b.sw, hw = b.hipw, bel = b.belly, h = hipY - neckY;
+    auto outline = [&](const std::string& fill) {
         path(c,
-             format("M%.1f %.1f L%.1f %.1f L%.1f %.1f Z", x - 7, neckY + 1, x + 7, neckY + 1, x,
-                    neckY + (hipY - neckY) * 0.55),
+             format("M%.1f %.1f Q%.1f %.1f %.1f %.1f L%.1f %.1f Q%.1f %.1f %.1f %.1f Q%.1f %.1f %.1f %.1f L%.1f %.1f "
+                    "Q%.1f %.1f %.1f %.1f Z",
+                    x - 6, neckY, x - sw, neckY, x - sw, neckY + 8, x - hw - bel * 0.6, hipY - 6, x - hw - bel * 0.3,
+                    hipY, x, hipY + 1, x + hw + bel * 0.3, hipY, x + hw + bel * 0.6, hipY - 6, x + sw, neckY + 8,
+                    x + sw, neckY, x + 6, neckY),
+             fill);
+    };
+    outline(b.top);
+    if (c.str("pattern", "") == "stripes")
+        for (int i = 1; i <= 4; ++i) {
+            double t = i / 5.0, half = lerp(sw, hw + bel * 0.5, t) - 2.5;
+            line(c, x - half, neckY + h * t, x + half, neckY + h * t, 2.6, shade(b.top));
+        }
+    if (back) {
+        if (!b.jacket.empty()) outline(b.jacketColor);
+        return;
+    }
+    if (b.top2 != b.top)  // layers: an inner top showing at the collar and the front
+        path(c, format("M%.1f %.1f L%.1f %.1f L%.1f %.1f Z", x - 7, neckY + 1, x + 7, neckY + 1, x, neckY + h * 0.55),
              b.top2, 1.5);
-    else if (!back)
+    else
         path(c, format("M%.1f %.1f L%.1f %.1f L%.1f %.1f", x - 6, neckY + 1, x, neckY + 8, x + 6, neckY + 1), "none",
              1.5);
+    if (c.str("collar", "") == "shirt")
+        for (int s : {-1, 1})
+            path(c,
+                 format("M%.1f %.1f L%.1f %.1f L%.1f %.1f Z", x + s * 7, neckY - 1, x + s * 1, neckY + 8, x + s * 11,
+                        neckY + 6),
+                 c.str("collarColor", "#fbf8f2"), 1.5);
+    if (b.jacket.empty()) return;
+    const bool open = b.jacket != "vest";
+    const double gap = open ? std::max(4.0, sw * 0.28) : 1.0;  // half the opening at the hem
+    const double vY = neckY + h * (open ? 0.5 : 0.38);         // where the front edges meet the opening
+    for (int s : {-1, 1})
+        path(c,
+             format("M%.1f %.1f L%.1f %.1f Q%.1f %.1f %.1f %.1f L%.1f %.1f L%.1f %.1f L%.1f %.1f Z", x + s * 6, neckY,
+                    x + s * sw, neckY, x + s * sw, neckY + 8, x + s * (hw + bel * 0.6), hipY - 4,
+                    x + s * (hw + bel * 0.3), hipY + (open ? 3 : 1), x + s * gap, hipY + (open ? 3 : 1), x + s * gap,
+                    vY),
+             b.jacketColor);
+    if (b.jacket == "blazer" || b.jacket == "denim")  // lapels or a collar turned down
+        for (int s : {-1, 1})
+            path(c,
+                 format("M%.1f %.1f L%.1f %.1f L%.1f %.1f Z", x + s * 6, neckY, x + s * sw * 0.62, neckY + h * 0.2,
+                        x + s * gap, vY),
+                 shade(b.jacketColor), 1.5);
+    if (b.jacket == "denim")
+        for (int s : {-1, 1}) rect(c, x + s * sw * 0.55 - 4, neckY + h * 0.3, 8, 6, 1, light(b.jacketColor), 1.3);
+    if (b.jacket == "vest" || b.jacket == "cardigan")
+        for (int i = 0; i < 3; ++i)
+            ellipse(c, x + (open ? -gap - 2.5 : 0), vY + (hipY - vY) * (0.2 + i * 0.28), 1.6, 1.6, "#f7f3ea", 1);
 }
 
 void lowerBody(Ctx& c, const Body& b, double x, double hipY, double footY, double legSwing, double kneeLift) {
@@ -575,6 +657,11 @@ void bodyItems(Ctx& c, const Body& b, double x, double neckY, double hipY, bool 
              "#27407a", 1.5);
         path(c, format("M%.1f %.1f l-6 6 l6 4 l6 -4 Z", x, neckY + 14), "#c0392b", 1.2);
     }
+    if (c.from("bowtie") && !back)  // a bow tie at the collar, worn with any item
+        path(c,
+             format("M%.1f %.1f L%.1f %.1f L%.1f %.1f Z M%.1f %.1f L%.1f %.1f L%.1f %.1f Z", x, neckY + 4, x - 8, neckY,
+                    x - 8, neckY + 8, x, neckY + 4, x + 8, neckY, x + 8, neckY + 8),
+             c.str("bowtieColor", "#8e2f3c"), 1.5);
     if (c.str("held", "") == "bag" || item == "bag" || item == "handbag") {
         std::string bc = c.str("bagColor", item == "handbag" ? "#8e2f3c" : "#8b5a3c");
         line(c, x - b.sw * 0.7, neckY + 3, x + b.hipw + 4, hipY - 6, 2, bc);
@@ -607,8 +694,8 @@ void heldItem(Ctx& c, double hx, double hy) {
 // Arms at the sides (front view): left and right angle in degrees (0 hangs down; positive swings to the front).
 void arms(Ctx& c, const Body& b, double x, double shoulderY, double la, double ra, bool holdRight = true) {
     double len = b.torso * 0.92, w = std::max(8.0, b.sw * 0.42);
-    limb(c, x - b.sw + w * 0.3, shoulderY + 3, len, w, la, b.top, b.skin, w * 0.5);
-    limb(c, x + b.sw - w * 0.3, shoulderY + 3, len, w, -ra, b.top, b.skin, w * 0.5);
+    arm(c, b, x - b.sw + w * 0.3, shoulderY + 3, len, w, la, true);
+    arm(c, b, x + b.sw - w * 0.3, shoulderY + 3, len, w, -ra, true);
     if (holdRight) {
         double a = ra * M_PI / 180;
         heldItem(c, x + b.sw - w * 0.3 + std::sin(a) * len, shoulderY + 3 + std::cos(a) * len);
@@ -626,6 +713,30 @@ void baby(Ctx& c, const Body& b) {
 }
 
 }  // namespace
+
+nlohmann::json lookOf(const Person& p, int year) {
+    nlohmann::json look = p.traits;
+    if (!look.is_object()) throw std::runtime_error("person " + p.id + ": the trait row must be an object");
+    if (!look.contains("decades")) return look;
+    nlohmann::json table = look["decades"];
+    look.erase("decades");
+    if (!table.is_object())
+        throw std::runtime_error("person " + p.id + ": trait \"decades\" must be an object of years");
+    std::vector<std::pair<int, const nlohmann::json*>> rows;
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        const std::string& k = it.key();
+        if (k.size() != 4 || !std::all_of(k.begin(), k.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+            throw std::runtime_error("person " + p.id + ": \"decades\": \"" + k + "\" is not a year");
+        if (!it.value().is_object() || it.value().contains("decades"))
+            throw std::runtime_error("person " + p.id + ": \"decades\": \"" + k + "\" must be an object of traits");
+        rows.push_back({std::stoi(k), &it.value()});
+    }
+    std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [from, row] : rows)
+        if (from <= year)
+            for (auto it = row->begin(); it != row->end(); ++it) look[it.key()] = it.value();
+    return look;
+}
 
 int poseFrames(Pose p) {
     switch (p) {
@@ -660,8 +771,14 @@ bool parsePose(const std::string& s, Pose& out) {
     return false;
 }
 
+std::string lineArt(const std::string& svg) {
+    static const std::regex fill("fill=\"#[0-9a-fA-F]{6}\""), stroke("stroke=\"#[0-9a-fA-F]{6}\"");
+    return std::regex_replace(std::regex_replace(svg, fill, "fill=\"#ffffff\""), stroke,
+                              std::string("stroke=\"") + INK + "\"");
+}
+
 std::string characterSvg(const Person& p, int year, Pose pose, int frame, double scale) {
-    Ctx c{p, year, std::max(0, year - p.born), pose, frame, {}};
+    Ctx c{p, year, std::max(0, year - p.born), pose, frame, lookOf(p, year), {}};
     Body b = bodyOf(c);
     c.out.reserve(16384);
     if (b.baby) {
@@ -692,11 +809,11 @@ std::string characterSvg(const Person& p, int year, Pose pose, int frame, double
         torso(c, b, 0, neckY, hipY + 4, true);
         bodyItems(c, b, 0, neckY, hipY + 4, true, true);
         double w = std::max(8.0, b.sw * 0.42);
-        limb(c, -b.sw + w * 0.3, neckY + 3, b.torso * 0.8, w, 12, b.top, "", 0);
+        arm(c, b, -b.sw + w * 0.3, neckY + 3, b.torso * 0.8, w, 12, false);
         if (frame == 1)
-            limb(c, b.sw - w * 0.3, neckY + 3, b.torso * 0.55, w, -120, b.top, b.skin, w * 0.5);
+            arm(c, b, b.sw - w * 0.3, neckY + 3, b.torso * 0.55, w, -120, true);
         else
-            limb(c, b.sw - w * 0.3, neckY + 3, b.torso * 0.8, w, -12, b.top, "", 0);
+            arm(c, b, b.sw - w * 0.3, neckY + 3, b.torso * 0.8, w, -12, false);
         head(c, b, 0, neckY - b.hh / 2 + 3 + b.stoop * 0.3, 0, true);
     } else if (pose == Pose::SeatInside) {
         // Facing the room from behind a table; eating: the fork to the mouth, then a happy chew.
@@ -710,12 +827,12 @@ std::string characterSvg(const Person& p, int year, Pose pose, int frame, double
         bodyItems(c, b, 0, neckY, hipY + 3, false, false);
         double w = std::max(8.0, b.sw * 0.42);
         double headY = neckY - b.hh / 2 + 3 + b.stoop * 0.3;
-        limb(c, -b.sw + w * 0.3, neckY + 3, b.torso * 0.85, w, -28, b.top, b.skin, w * 0.5);
+        arm(c, b, -b.sw + w * 0.3, neckY + 3, b.torso * 0.85, w, -28, true);
         if (frame == 1) {
-            limb(c, b.sw - w * 0.3, neckY + 3, b.torso * 0.5, w, 155, b.top, b.skin, w * 0.5);
+            arm(c, b, b.sw - w * 0.3, neckY + 3, b.torso * 0.5, w, 155, true);
             line(c, b.sw * 0.45, headY + b.hh * 0.3, b.sw * 0.15, headY + b.hh * 0.15, 2.2, "#b8bcc2");
         } else {
-            limb(c, b.sw - w * 0.3, neckY + 3, b.torso * 0.85, w, 28, b.top, b.skin, w * 0.5);
+            arm(c, b, b.sw - w * 0.3, neckY + 3, b.torso * 0.85, w, 28, true);
         }
         head(c, b, 0, headY, 0, false, frame == 2, frame == 1);
     } else if (pose == Pose::Cook) {
@@ -728,8 +845,8 @@ std::string characterSvg(const Person& p, int year, Pose pose, int frame, double
         const double lift[4] = {0, -6, -2, 3};
         double py = neckY + b.torso * 0.55 + lift[frame % 4];
         double w = std::max(8.0, b.sw * 0.42);
-        limb(c, -b.sw + w * 0.3, neckY + 3, b.torso * 0.6, w, -60, b.top, b.skin, w * 0.5);
-        limb(c, b.sw - w * 0.3, neckY + 3, b.torso * 0.75, w, 40 - lift[frame % 4] * 2, b.top, b.skin, w * 0.5);
+        arm(c, b, -b.sw + w * 0.3, neckY + 3, b.torso * 0.6, w, -60, true);
+        arm(c, b, b.sw - w * 0.3, neckY + 3, b.torso * 0.75, w, 40 - lift[frame % 4] * 2, true);
         rect(c, -b.sw - 32, py - 2, 22, 4, 2, "#3b3f46", 1.2);
         path(c,
              format("M%.1f %.1f Q%.1f %.1f %.1f %.1f Z", -b.sw - 10, py - 3, -b.sw + 12, py + 12, -b.sw + 34, py - 3),

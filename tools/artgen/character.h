@@ -22,8 +22,16 @@ struct Person {
     std::string id;         // for errors and hashing
 };
 
+// The person's trait row as it stands in `year`: the row with the entries of its "decades" table (keys are the
+// years a look begins, usually a decade's first) from the earliest up to `year` laid over it in order, so that
+// a trait set in the 1990s holds on until a later entry changes it. Throws naming the person on a bad table.
+nlohmann::json lookOf(const Person& p, int year);
+
 // An SVG document of FIG_W*scale x FIG_H*scale pixels. year decides age and fashion. Throws
 // std::runtime_error naming the person and the trait on a bad trait value.
 std::string characterSvg(const Person& p, int year, Pose pose, int frame, double scale = 1.0);
+
+// The same drawing as line art: every fill white and every line in the outline ink, so that only shapes remain.
+std::string lineArt(const std::string& svg);
 
 }  // namespace artgen

@@ -52,9 +52,28 @@ void L(D& d, const std::string& path, const std::string& colour, double w) {
 }
 
 // ---- vessels ----
-void plate(D& d, double cx = 100, double cy = 118, double rx = 90, double ry = 40, const std::string& c = "#fbf8f2") {
+// A plate: its colour and a rim band from the row ("plate", "rim"), so that dishes on plates differ by their
+// vessel too; "board" makes it a wooden board, "oval" a platter.
+void plate(D& d, double cx = 100, double cy = 118, double rx = 90, double ry = 40, const std::string& def = "#fbf8f2") {
+    std::string vessel = d.row.value("vessel", "plate");
+    std::string c = d.col("plate", def);
+    if (vessel == "board") {
+        R(d, cx - rx, cy - ry * 0.9, rx * 2, ry * 1.9, ry * 0.5, "#6b4226");
+        R(d, cx - rx + 4, cy - ry * 0.9 - 4, rx * 2 - 8, ry * 1.9 - 6, ry * 0.5, "#b07a4a");
+        L(d, format("M%.1f %.1f L%.1f %.1f", cx - rx * 0.8, cy - ry * 0.2, cx + rx * 0.8, cy - ry * 0.2), "#8b5a3c", 2);
+        L(d, format("M%.1f %.1f L%.1f %.1f", cx - rx * 0.7, cy + ry * 0.4, cx + rx * 0.7, cy + ry * 0.4), "#8b5a3c", 2);
+        return;
+    }
+    if (vessel == "oval") rx += 6, ry -= 4;
     E(d, cx, cy + 4, rx, ry, "#d9d2c4");
     E(d, cx, cy, rx, ry, c);
+    if (d.row.contains("rim")) {
+        d.out += format(
+            "<ellipse cx=\"%.1f\" cy=\"%.1f\" rx=\"%.1f\" ry=\"%.1f\" fill=\"none\" stroke=\"%s\" "
+            "stroke-width=\"7\"/>",
+            cx, cy, rx * 0.86, ry * 0.82, d.col("rim", "#6fa8c0").c_str());
+        E(d, cx, cy, rx, ry, "none");
+    }
     E(d, cx, cy, rx * 0.72, ry * 0.68, c, 1.2);
 }
 void ironPlate(D& d) {
@@ -92,13 +111,23 @@ void sauceSwirl(D& d, double cx, double cy, double rx, double ry, const std::str
     }
     L(d, p, c, 6);
 }
+// A heap of pasta: a mound of thick strands that loop (read as noodles even when small), a fork in it.
 void noodles(D& d, const std::string& c, double cx = 100, double cy = 110) {
-    E(d, cx, cy, 62, 26, c);
-    for (int i = 0; i < 7; ++i) {
-        double y = cy - 16 + i * 5;
-        L(d, format("M%.1f %.1f q15 -8 30 0 q15 8 30 0 q15 -8 30 0", cx - 48 + (i % 2) * 6, y), "#00000022", 2);
-        L(d, format("M%.1f %.1f q15 -8 30 0 q15 8 30 0", cx - 40 + (i % 3) * 5, y + 2), "#ffffff55", 1.5);
+    E(d, cx, cy, 66, 28, c);
+    const std::string dark = "#00000030";
+    for (int i = 0; i < 6; ++i) {
+        double y = cy - 18 + i * 7;
+        double w = 56 - std::abs(i - 2.5) * 8;
+        L(d,
+          format("M%.1f %.1f q%.1f -10 %.1f 0 q%.1f 10 %.1f 0 q%.1f -10 %.1f 0", cx - w, y, w / 3, w * 2 / 3, w / 3,
+                 w * 2 / 3, w / 3, w * 2 / 3),
+          dark, 3.5);
     }
+    for (int i = 0; i < 3; ++i)
+        L(d, format("M%.1f %.1f q14 -12 28 0", cx - 40 + i * 26, cy - 6 + (i % 2) * 8), "#ffffff70", 3);
+    // The fork, its handle out of the heap to the right.
+    L(d, format("M%.1f %.1f L%.1f %.1f", cx + 30, cy - 6, cx + 78, cy - 40), INK, 7);
+    L(d, format("M%.1f %.1f L%.1f %.1f", cx + 30, cy - 6, cx + 78, cy - 40), "#c8ccd2", 4);
 }
 void sandwichTri(D& d, double x, double y, double s, const std::vector<std::string>& layers, bool flip) {
     // A triangle of bread standing with its cut face to the viewer.
@@ -184,8 +213,19 @@ const std::map<std::string, Fn>& kinds() {
         {"coffee", [](D& d) { saucerCup(d, d.col("liquid", "#4a2616"), true); }},
         {"latte",
          [](D& d) {
-             saucerCup(d, "#c89868", true);
-             P(d, "M100 90 q-16 -10 -10 -16 q6 -4 10 4 q4 -8 10 -4 q6 6 -10 16 Z", "#fff4e2", 1.2);
+             // A tall glass on a saucer: coffee under milk under foam, a heart drawn in the foam.
+             E(d, 100, 146, 62, 16, "#d9d2c4");
+             E(d, 100, 142, 62, 16, "#fbf8f2");
+             L(d, "M136 70 q28 2 24 34 q-4 18 -24 16", INK, 9);
+             L(d, "M136 70 q28 2 24 34 q-4 18 -24 16", "#e8f3f7", 5);
+             P(d, "M62 40 L68 138 Q100 146 132 138 L138 40 Z", "#e8f3f7");
+             P(d, "M67 110 L68 136 Q100 144 132 136 L133 110 Q100 116 67 110 Z", "#6b3a1e", 0);
+             P(d, "M65 66 L67 110 Q100 116 133 110 L135 66 Q100 72 65 66 Z", "#d9b48a", 0);
+             P(d, "M63 44 L65 66 Q100 72 135 66 L137 44 Z", "#fff4e2", 0);
+             P(d, "M62 40 L68 138 Q100 146 132 138 L138 40 Z", "none");
+             E(d, 100, 42, 38, 9, "#fff4e2");
+             P(d, "M100 48 q-12 -6 -8 -11 q5 -3 8 3 q3 -6 8 -3 q4 5 -8 11 Z", "#c89868", 1.2);
+             steam(d, 88, 26);
          }},
         {"spaghetti",
          [](D& d) {
@@ -300,8 +340,17 @@ const std::map<std::string, Fn>& kinds() {
         {"riceplate",
          [](D& d) {
              plate(d);
-             rice(d, 74, 112, 40, 22);
              std::string v = d.var("curry");
+             if (v == "hayashi") {
+                 // Rice in the middle under a ring of dark sauce, a line of cream over it.
+                 E(d, 100, 114, 80, 32, "#7a2e1e");
+                 rice(d, 100, 104, 34, 20);
+                 L(d, "M40 122 Q70 136 100 128 Q130 120 160 130", "#fff6e6", 4);
+                 for (int i = 0; i < 4; ++i)
+                     P(d, format("M%d 126 q6 -8 12 0 Z", 34 + i * 36 + (i > 1 ? 14 : 0)), "#d9c7a8", 1.2);
+                 return;
+             }
+             rice(d, 74, 112, 40, 22);
              std::string sauce = v == "hayashi" ? "#7a2e1e" : "#a0622a";
              P(d, "M90 92 Q150 82 168 110 Q150 136 92 130 Q110 112 90 92 Z", sauce);
              if (v == "hayashi") {
@@ -354,10 +403,10 @@ const std::map<std::string, Fn>& kinds() {
              plate(d, 100, 126, 80, 32);
              std::string v = d.var("rare");
              if (v == "rare") {
-                 wedge(d, 80, 128, 70, 34, "#fbf6ea", "#fffdf6", "#b3203a");
-                 R(d, 52, 118, 98, 10, 2, "#d9a05b", 0);
+                 wedge(d, 74, 132, 84, 40, "#fbf6ea", "#fffdf6", "#b3203a");
+                 R(d, 46, 122, 112, 10, 2, "#d9a05b", 0);
              } else if (v == "baked") {
-                 wedge(d, 80, 128, 70, 36, "#f3cf73", "#b8702e", "");
+                 wedge(d, 74, 132, 84, 44, "#f3cf73", "#8a4a1e", "");
              } else if (v == "gateau") {
                  wedge(d, 80, 128, 70, 36, "#4a2616", "#3a1c10", "");
                  for (int i = 0; i < 10; ++i) E(d, 60 + i * 8, 84 + (i % 3) * 4, 2, 1.5, "#ffffff", 0);
@@ -392,17 +441,20 @@ const std::map<std::string, Fn>& kinds() {
              L(d, "M100 136 L100 118", INK, 3);
              P(d, "M66 54 L80 118 Q100 124 120 118 L134 54 Z", "#e8f3f7");
              bool banana = d.var("chocolate") == "banana";
-             R(d, 74, 94, 52, 18, 4, "#6b3a1e", 0);
-             R(d, 70, 76, 60, 16, 4, "#fff6e6", 0);
-             R(d, 68, 60, 64, 14, 4, "#8a4a24", 0);
+             R(d, 74, 94, 52, 18, 4, banana ? "#f4d03f" : "#6b3a1e", 0);
+             R(d, 70, 76, 60, 16, 4, banana ? "#6b3a1e" : "#fff6e6", 0);
+             R(d, 68, 60, 64, 14, 4, banana ? "#f7e08a" : "#8a4a24", 0);
              P(d, "M66 54 L80 118 Q100 124 120 118 L134 54 Z", "none");
              cream(d, 92, 50);
              cream(d, 112, 48);
              L(d, "M84 44 Q100 54 118 42", "#5a2a14", 4);
              R(d, 118, 18, 8, 30, 2, "#e6c48a", 1.4);
-             if (banana)
-                 for (int i = 0; i < 3; ++i) E(d, 80 + i * 18, 50 + (i % 2) * 4, 8, 6, "#f7e08a", 1.4);
-             else
+             if (banana) {
+                 // Two halves of a banana standing up out of the cream, like ears.
+                 P(d, "M70 52 Q56 20 70 4 Q78 22 84 48 Z", "#f4d03f", 2);
+                 P(d, "M130 52 Q144 20 130 4 Q122 22 116 48 Z", "#f4d03f", 2);
+                 for (int i = 0; i < 3; ++i) E(d, 84 + i * 16, 50 + (i % 2) * 4, 8, 6, "#f7e08a", 1.4);
+             } else
                  cherry(d, 100, 36);
          }},
         {"anmitsu",
@@ -436,7 +488,18 @@ const std::map<std::string, Fn>& kinds() {
         {"stew",
          [](D& d) {
              std::string v = d.var("beef");
-             bowl(d, v == "beef" ? "#5a2a14" : "#c8402e");
+             if (v != "beef") {
+                 // A small cast-iron pot with two handles, the stew in it.
+                 R(d, 8, 86, 26, 12, 6, "#3b3f46");
+                 R(d, 166, 86, 26, 12, 6, "#3b3f46");
+                 P(d, "M28 84 L34 142 Q100 156 166 142 L172 84 Z", "#3b3f46");
+                 E(d, 100, 84, 72, 22, "#c8402e");
+                 for (int i = 0; i < 3; ++i) E(d, 70 + i * 30, 84 + (i % 2) * 4, 13, 9, "#f0d9b0", 1.4);
+                 E(d, 100, 78, 5, 3, "#5fae5a", 0);
+                 steam(d, 88, 62);
+                 return;
+             }
+             bowl(d, "#5a2a14");
              if (v == "beef") {
                  for (int i = 0; i < 3; ++i) R(d, 62 + i * 24, 84 + (i % 2) * 6, 18, 14, 4, "#3a1c10", 1.4);
                  R(d, 122, 88, 12, 9, 2, "#f28c28", 1.2);
@@ -449,9 +512,22 @@ const std::map<std::string, Fn>& kinds() {
          }},
         {"gratin",
          [](D& d) {
+             std::string v = d.var("curry");
+             if (v == "breadpudding") {
+                 // A square baking dish of bread cubes in custard.
+                 P(d, "M20 112 L100 80 L180 112 L100 150 Z", "#f7f1e6");
+                 P(d, "M30 110 L100 84 L170 110 L100 140 Z", "#f3d9a0", 1.4);
+                 for (int i = 0; i < 9; ++i) {
+                     double x = 64 + (i % 3) * 24 - (i / 3) * 12, y = 100 + (i / 3) * 10 + (i % 3) * 2;
+                     R(d, x, y - 8, 22, 16, 4, "#c9812f", 1.4);
+                     R(d, x + 3, y - 8, 16, 6, 3, "#e8b460", 0);
+                 }
+                 for (int i = 0; i < 5; ++i) E(d, 70 + i * 14, 96 + (i % 2) * 10, 2, 2, "#ffffff", 0);
+                 steam(d, 88, 70);
+                 return;
+             }
              E(d, 100, 122, 86, 34, "#f7f1e6");
              E(d, 100, 112, 80, 32, "#c9553f");
-             std::string v = d.var("curry");
              E(d, 100, 108, 70, 26, v == "curry" ? "#f1c257" : "#e8b460");
              if (v == "curry") {
                  for (int i = 0; i < 10; ++i) E(d, 56 + i * 10, 100 + (i % 3) * 6, 5, 3, "#b8702e", 0);
@@ -552,6 +628,29 @@ std::string dishSvg(int menuNo, const nlohmann::json& row, double scale) {
     return format("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\">",
                   int(std::lround(DISH_W * scale)), int(std::lround(DISH_H * scale)), DISH_W, DISH_H) +
            d.out + "</svg>";
+}
+
+Image dishInBalloon(int menuNo, const nlohmann::json& row) {
+    const int w = int(std::lround(DISH_W * BALLOON_DISH_SCALE)), h = int(std::lround(DISH_H * BALLOON_DISH_SCALE));
+    std::string body = format(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\">"
+        "<rect x=\"0\" y=\"0\" width=\"%d\" height=\"%d\" fill=\"#f3e3c7\"/>"
+        "<rect x=\"1.2\" y=\"1.2\" width=\"%g\" height=\"%g\" rx=\"16\" fill=\"#fff8ec\" stroke=\"%s\" "
+        "stroke-width=\"2.4\"/></svg>",
+        BALLOON_W, BALLOON_H, BALLOON_W, BALLOON_H, BALLOON_W, BALLOON_H, BALLOON_W - 2.4, BALLOON_H - 2.4, INK);
+    Image out = rasterise(body, BALLOON_W, BALLOON_H, "balloon");
+    Image dish = rasterise(dishSvg(menuNo, row, BALLOON_DISH_SCALE), w, h, "dish " + std::to_string(menuNo));
+    const int ox = (BALLOON_W - w) / 2, oy = (BALLOON_H - h) / 2;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int tx = x + ox, ty = y + oy;
+            if (tx < 0 || ty < 0 || tx >= BALLOON_W || ty >= BALLOON_H) continue;
+            const uint8_t* s = dish.at(x, y);
+            uint8_t* o = out.at(tx, ty);
+            const double a = s[3] / 255.0;
+            for (int c = 0; c < 3; ++c) o[c] = uint8_t(std::lround(s[c] * a + o[c] * (1 - a)));
+        }
+    return out;
 }
 
 }  // namespace artgen

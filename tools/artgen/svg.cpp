@@ -232,4 +232,24 @@ void Sheet::save(const std::string& path) {
         throw std::runtime_error("cannot write " + path);
 }
 
+void Sheet::saveGrey(const std::string& path) {
+    cairo_surface_flush(impl_->s);
+    const int w = cairo_image_surface_get_width(impl_->s), h = cairo_image_surface_get_height(impl_->s);
+    const int stride = cairo_image_surface_get_stride(impl_->s);
+    cairo_surface_t* g = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    const unsigned char* src = cairo_image_surface_get_data(impl_->s);
+    unsigned char* dst = cairo_image_surface_get_data(g);
+    const int gstride = cairo_image_surface_get_stride(g);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = *reinterpret_cast<const uint32_t*>(src + y * stride + x * 4);
+            uint32_t l = (299 * ((p >> 16) & 0xFF) + 587 * ((p >> 8) & 0xFF) + 114 * (p & 0xFF)) / 1000;
+            *reinterpret_cast<uint32_t*>(dst + y * gstride + x * 4) = (p & 0xFF000000u) | (l << 16) | (l << 8) | l;
+        }
+    cairo_surface_mark_dirty(g);
+    cairo_status_t st = cairo_surface_write_to_png(g, path.c_str());
+    cairo_surface_destroy(g);
+    if (st != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write " + path);
+}
+
 }  // namespace artgen

@@ -44,6 +44,8 @@ class Sheet {
     void paste(const Image& img, double x, double y, double scale = 1.0);
     void label(const std::string& utf8, double x, double y, double size, uint32_t rgb = 0x4a3428);
     void save(const std::string& path);
+    // The same sheet without colour (luma), to see what shapes and values alone tell apart.
+    void saveGrey(const std::string& path);
 
   private:
     struct Impl;

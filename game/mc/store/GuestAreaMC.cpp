@@ -370,8 +370,9 @@ void GuestAreaMC::seatGuest(int s, bool fromWalker) {
             scenarioBalloonMC->startAnim(s);
         }
     } else if (auto b = orderBalloones[size_t(s)]) {
+        const bool frontOfTable = SEATS[s].holder != 0 && !std::dynamic_pointer_cast<GuestInsideSeatMC>(g);
         b->x = g->x;
-        b->y = g->getBallooneDispPosY();
+        b->y = g->getBallooneDispPosY() + (frontOfTable ? FRONT_BALLOON_DROP : 0);
         b->startAnim(s);
         if (fromWalker)
             if (auto* p = pro()) p->parentNotifyTutorialWindow = Tables::TUTORIAL_COOK;

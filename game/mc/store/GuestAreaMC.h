@@ -30,6 +30,10 @@ class GuestAreaMC : public rt::MovieClip {
     static constexpr int RADIO_BUBBLE_MAX = 2;
     static constexpr int BALLOON_ZURE_LENGTH = 32;
     static constexpr double BALLOON_SCALE = 0.8;
+    // A guest in front of a table is seen from behind, and the guests across the table face the room just above
+    // its head: its balloon's tail comes down onto its own head by this much, so the balloon stays below their
+    // faces (children's too).
+    static constexpr int FRONT_BALLOON_DROP = 34;
     static constexpr int SEAT_MAX = 10;
     static constexpr int MOVE_POINT_MAX = 20;
     // Binds every class the floor's symbols use (the figures, dish pictures, gauge and kitchen clips).

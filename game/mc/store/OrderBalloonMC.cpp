@@ -45,7 +45,7 @@ void OrderBalloonMC::ballooneHide() {
 void OrderBalloonMC::showDish(int menuNo) {
     shownMenuNo_ = menuNo;
     if (auto cook = std::dynamic_pointer_cast<CookingMC>(mc_cook))
-        cook->changeCookEdgeBmpCenter(menuNo, COOK_SCALE, SIZE_LIMIT);  // 0 hides it
+        cook->changeCookEdgeBmpCenter(menuNo, COOK_SCALE, sizeLimit());  // 0 hides it
     else if (mc_cook)
         mc_cook->visible = menuNo > 0;
 }

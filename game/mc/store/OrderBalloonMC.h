@@ -11,8 +11,11 @@ class OrderBalloonMC : public rt::MovieClip {
   public:
     static constexpr const char* SYMBOL = "OrderBalloonMC";
     static constexpr int HOLD_FRAME = 12;
-    static constexpr double COOK_SCALE = 0.3;
-    static constexpr int SIZE_LIMIT = 44;
+    // The dish fills the balloon: its picture (200 x 170) at about half size, its longer side held inside the
+    // balloon's 104 x 92 body (the story balloon's body is 116 x 100).
+    static constexpr double COOK_SCALE = 0.5;
+    static constexpr int SIZE_LIMIT = 96;
+    static constexpr int SCENARIO_SIZE_LIMIT = 106;
 
     static void registerClasses();
     static std::shared_ptr<OrderBalloonMC> create();
@@ -27,6 +30,7 @@ class OrderBalloonMC : public rt::MovieClip {
 
   protected:
     void showDish(int menuNo);
+    virtual int sizeLimit() const { return SIZE_LIMIT; }
 
     std::shared_ptr<rt::DisplayObjectContainer> mc_anim;
     std::shared_ptr<rt::DisplayObject> mc_cook;
@@ -39,6 +43,9 @@ class ScenarioBalloonMC : public OrderBalloonMC {
   public:
     static constexpr const char* SYMBOL = "ScenarioBalloonMC";
     static std::shared_ptr<ScenarioBalloonMC> create();
+
+  protected:
+    int sizeLimit() const override { return SCENARIO_SIZE_LIMIT; }
 };
 
 }  // namespace game
