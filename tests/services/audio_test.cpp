@@ -187,8 +187,9 @@ TEST_F(Audio, CaptureRecordsTheRealMix) {
     EXPECT_NEAR(w.rms(20, 190), 0.5 / std::sqrt(2.0), 0.01);
     EXPECT_NEAR(w.rms(220, 390), 0.25 / std::sqrt(2.0), 0.01);
     EXPECT_LT(w.rms(410, 490), 0.001) << "silence after the stop";
-    EXPECT_GT(w.rms(510, 640), 0.8) << "two channels at 2.5 sum far above full scale";
-    EXPECT_LE(w.peak(), 1.0) << "and are clamped";
+    // Two channels at 2.5 sum far above full scale: the limiter keeps them loud but below it.
+    EXPECT_GT(w.rms(510, 640), 0.5);
+    EXPECT_LT(w.peak(), 0.96);
 }
 
 TEST_F(Audio, ManifestErrorsNameTheSound) {

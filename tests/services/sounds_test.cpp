@@ -1,6 +1,8 @@
 // The sounds the build synthesises: every asset the game names, decodable, audible, and the music loopable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -27,6 +29,65 @@ class GeneratedSounds : public ::testing::Test {
         return readWav(std::string(CAFE_SOUNDS_DIR) + "/" + manifest().at(name).get<std::string>());
     }
 };
+
+// The pitch classes heard in each quarter second of a mono track: the power at every semitone from C3 to
+// B6 (Goertzel, on the track averaged down to a quarter of its rate), folded into 12 classes and scaled to
+// unit length. What a listener follows as melody and harmony; drums and noise spread over all classes.
+std::vector<std::array<double, 12>> chroma(const Wav& w) {
+    std::vector<double> d;
+    for (size_t i = 0; i + 4 <= w.samples.size(); i += 4)
+        d.push_back((w.samples[i] + w.samples[i + 1] + w.samples[i + 2] + w.samples[i + 3]) / 4.0);
+    const double rate = w.rate / 4.0;
+    const size_t frame = static_cast<size_t>(rate / 4);
+    std::vector<std::array<double, 12>> out;
+    for (size_t at = 0; at + frame <= d.size(); at += frame) {
+        std::array<double, 12> c{};
+        for (int m = 48; m < 96; ++m) {
+            const double k = 2 * std::cos(2 * M_PI * 440 * std::pow(2, (m - 69) / 12.0) / rate);
+            double s1 = 0, s2 = 0;
+            for (size_t i = 0; i < frame; ++i) {
+                const double s0 = d[at + i] + k * s1 - s2;
+                s2 = s1;
+                s1 = s0;
+            }
+            c[static_cast<size_t>(m % 12)] += s1 * s1 + s2 * s2 - k * s1 * s2;
+        }
+        double norm = 0;
+        for (double v : c) norm += v * v;
+        norm = std::sqrt(norm) + 1e-12;
+        for (double& v : c) v /= norm;
+        out.push_back(c);
+    }
+    return out;
+}
+
+double cosine(const std::array<double, 12>& a, const std::array<double, 12>& b) {
+    double dot = 0, na = 0, nb = 0;
+    for (size_t k = 0; k < 12; ++k) dot += a[k] * b[k], na += a[k] * a[k], nb += b[k] * b[k];
+    return dot / (std::sqrt(na * nb) + 1e-12);
+}
+
+// How much the track, played round and round, sounds like itself shifted by any lag from 8 s to its length
+// less 8 s: the mean likeness of each quarter second to the one a lag later (wrapping round), at the lag
+// where it is highest. A loop of a shorter phrase scores close to 1 at the phrase's length.
+double selfLikeness(const std::vector<std::array<double, 12>>& c) {
+    const size_t n = c.size(), minLag = 32;
+    double best = 0;
+    for (size_t lag = minLag; lag + minLag < n; ++lag) {
+        double sum = 0;
+        for (size_t t = 0; t < n; ++t) sum += cosine(c[t], c[(t + lag) % n]);
+        best = std::max(best, sum / static_cast<double>(n));
+    }
+    return best;
+}
+
+// The mean pitch classes of the frames [from, from + count).
+std::array<double, 12> meanChroma(const std::vector<std::array<double, 12>>& c, size_t from, size_t count) {
+    std::array<double, 12> m{};
+    for (size_t t = from; t < from + count && t < c.size(); ++t)
+        for (size_t k = 0; k < 12; ++k) m[k] += c[t][k];
+    return m;
+}
 
 TEST_F(GeneratedSounds, TheManifestRegistersEveryAsset) {
     EXPECT_NO_THROW(rt::audio::loadManifest(std::string(CAFE_SOUNDS_DIR) + "/manifest.json"));
@@ -69,7 +130,7 @@ TEST_F(GeneratedSounds, MusicLastsAndLoopsWithoutASeam) {
     for (const char* n : kMusic) {
         const Wav w = load(n);
         const double sec = static_cast<double>(w.frames()) / w.rate;
-        EXPECT_GE(sec, 8.0) << n;
+        EXPECT_GE(sec, 60.0) << n << " is heard as a short loop";
         EXPECT_LT(w.peak(), 0.99) << n;
         // Where the loop closes, the wave goes on as smoothly as it does anywhere else ...
         double typical = 0;
@@ -79,6 +140,32 @@ TEST_F(GeneratedSounds, MusicLastsAndLoopsWithoutASeam) {
         // ... and neither end is a gap of silence.
         EXPECT_GT(w.rms(0, 100), 0.005) << n;
         EXPECT_GT(w.rms(sec * 1000 - 100, sec * 1000), 0.005) << n;
+    }
+}
+
+// Each track, heard as the game plays it over and over: no shorter phrase repeats through it, and after its
+// opening comes a section in other harmony. The same measures on a 15 s phrase played five times (what the
+// café played before) show why they are set where they are.
+TEST_F(GeneratedSounds, MusicIsNotAShortLoopAndHasSections) {
+    constexpr double kLoopLike = 0.9;
+    {
+        const Wav one = load("BGM_MAIN1");
+        Wav looped = one;
+        looped.samples.assign(one.samples.begin(), one.samples.begin() + 15 * one.rate);
+        for (int k = 0; k < 4; ++k)
+            looped.samples.insert(looped.samples.end(), one.samples.begin(), one.samples.begin() + 15 * one.rate);
+        EXPECT_GT(selfLikeness(chroma(looped)), kLoopLike) << "a phrase played five times is found out";
+    }
+    for (const char* n : kMusic) {
+        const auto c = chroma(load(n));
+        EXPECT_LT(selfLikeness(c), kLoopLike) << n << " repeats a phrase shorter than the track";
+        // The opening 8 s against each later 8 s: somewhere the harmony moves well away from it.
+        constexpr size_t win = 32;
+        const auto opening = meanChroma(c, 0, win);
+        double least = 1;
+        for (size_t at = win; at + win <= c.size(); at += win / 2)
+            least = std::min(least, cosine(opening, meanChroma(c, at, win)));
+        EXPECT_LT(least, 0.9) << n << " has no second section";
     }
 }
 

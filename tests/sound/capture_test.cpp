@@ -73,3 +73,46 @@ TEST(SoundCapture, TheProgramWritesWhatItPlaysWithTheCaptureFlag) {
     EXPECT_NEAR(static_cast<double>(w.frames()) / w.rate, 1.0, 0.05);
     fs::remove_all(dir);
 }
+
+// Every effect at once over the music, again and again, each at the loudest level a registration can have,
+// under a table of settings of the two volume sliders: the captured mix never reaches full scale, and it is
+// limited, not silenced.
+TEST(SoundCapture, ManyEffectsOverTheMusicNeverClip) {
+    constexpr int FPS = 30;
+    const char* effects[] = {"SE_BUTTON",          "SE_KETTEI",         "SE_LEAVING_STORE_1", "SE_LEAVING_STORE_2",
+                             "SE_LEAVING_STORE_3", "SE_ORDER",          "SE_PLACE_PLATE",     "SE_DOOR_OPEN",
+                             "SE_DOOR_CLOSE",      "SE_DEKIAGARI_BELL", "SE_MASTER_TAP",      "SE_PAPER_FRIP",
+                             "SE_NEW_MENU",        "SE_PHONE_CALL",     "SE_CAMERA",          "SE_PHONE_HANGUP",
+                             "SE_FALL_DOWN"};
+    struct Setting {
+        double music, effects;
+        double minRms;  // the mix is at least this loud
+    } settings[] = {
+        {1, 1, 0.3}, {0, 1, 0.3}, {1, 0, 0.25}, {0.5, 1, 0.3}, {1, 0.5, 0.3}, {0.25, 0.25, 0.15}, {0.75, 0.1, 0.2},
+    };
+    for (const Setting& v : settings) {
+        SoundRig rig(FPS);
+        const std::string wav = (scratch() / "crowd.wav").string();
+        auto& sm = rig.sm();
+        sm.setBgmVol(v.music);
+        sm.setSeVol(v.effects);
+        for (const char* e : effects) sm.changeDefaultSeVol(e, 2.5);
+        sm.changeDefaultBgmVol("BGM_MAIN3", 2.5);
+        rig.front->playBGM("BGM_MAIN3");
+        rt::audio::startCapture(wav);
+        for (int round = 0; round < 6; ++round) {
+            for (const char* e : effects) rig.front->playSE(e);
+            ticks(FPS / 2);
+        }
+        ticks(FPS);
+        rt::audio::stopCapture();
+
+        const Wav out = readWav(wav);
+        const std::string at = "music " + std::to_string(v.music) + ", effects " + std::to_string(v.effects);
+        ASSERT_GT(out.frames(), static_cast<size_t>(out.rate * 3)) << at;
+        size_t clipped = 0;
+        for (float s : out.samples) clipped += std::fabs(s) >= 32766.0f / 32767.0f;
+        EXPECT_EQ(clipped, 0u) << at;
+        EXPECT_GT(out.rms(0, 3000), v.minRms) << at;
+    }
+}

@@ -70,39 +70,51 @@ TEST_F(TweenTest, EasingCoversOneMinusAPowerNAndSnapsOnTheFrameLessThanAPixelRem
     EXPECT_FALSE(e.positionChannel()->isActive());
 }
 
+// One table for every eased property: x and width snap when less than a pixel remains, alpha when less than
+// 0.01 does.
 TEST_F(TweenTest, EasingFrameCounts) {
+    enum Property { X, WIDTH, ALPHA };
+    static const char* const names[] = {"x", "width", "alpha"};
     struct Case {
+        Property property;
         double from, to, acceleration;
         int frames;
     } cases[] = {
-        {0, 100, 0.8, 21}, {0, 100, 0.5, 7},
-        {0, 300, 0.8, 26}, {0, 0.5, 0.5, 1},  // under a pixel: done after the first step
-        {40, 40, 0.8, 1},                     // start equals end
-        {0, 100, 0.0, 1},                     // acceleration 0: at the end on the first step
+        {X, 0, 100, 0.8, 21},       {X, 0, 100, 0.5, 7},         {X, 0, 300, 0.8, 26},
+        {X, 0, 0.5, 0.5, 1},  // under a pixel: done after the first step
+        {X, 40, 40, 0.8, 1},  // start equals end
+        {X, 0, 100, 0.0, 1},  // acceleration 0: at the end on the first step
+        {WIDTH, 100, 200, 0.8, 21}, {WIDTH, 100, 100.5, 0.5, 1}, {ALPHA, 0, 1, 0.5, 7},
+        {ALPHA, 0, 1, 0.8, 21},     {ALPHA, 0.995, 1, 0.8, 1},  // under 0.01: done after the first step
     };
     for (const auto& c : cases) {
         auto clip = box();
-        clip->x = c.from;
         AnimHelperManager e;
-        e.setMoveEasing(clip, c.to, 0, c.acceleration);
-        EXPECT_EQ(runToEnd(e), c.frames) << c.from << "->" << c.to << " at " << c.acceleration;
-        EXPECT_EQ(clip->x, c.to);
-        EXPECT_EQ(e.positionChannel()->currentValueX(), c.to);
-    }
-}
-
-TEST_F(TweenTest, AlphaEasingFrameCounts) {
-    struct Case {
-        double from, to, acceleration;
-        int frames;
-    } cases[] = {{0, 1, 0.5, 7}, {0, 1, 0.8, 21}, {0.995, 1, 0.8, 1}};
-    for (const auto& c : cases) {
-        auto clip = box();
-        clip->setAlpha(c.from);
-        AnimHelperManager e;
-        e.setAlphaEasing(clip, c.to, c.acceleration);
-        EXPECT_EQ(runToEnd(e), c.frames) << c.from << "->" << c.to << " at " << c.acceleration;
-        EXPECT_EQ(clip->alpha(), c.to);
+        const game::AnimHelper* channel = nullptr;
+        auto value = [&] { return c.property == X ? clip->x : c.property == WIDTH ? clip->width() : clip->alpha(); };
+        switch (c.property) {
+            case X:
+                clip->x = c.from;
+                e.setMoveEasing(clip, c.to, 0, c.acceleration);
+                channel = e.positionChannel();
+                break;
+            case WIDTH:
+                clip->setWidth(c.from);
+                e.setScalingEasing(clip, c.to, 50, c.acceleration);
+                channel = e.sizeChannel();
+                break;
+            case ALPHA:
+                clip->setAlpha(c.from);
+                e.setAlphaEasing(clip, c.to, c.acceleration);
+                channel = e.alphaChannel();
+                break;
+        }
+        const std::string what = std::string(names[c.property]) + " " + std::to_string(c.from) + "->" +
+                                 std::to_string(c.to) + " at " + std::to_string(c.acceleration);
+        EXPECT_EQ(runToEnd(e), c.frames) << what;
+        EXPECT_DOUBLE_EQ(value(), c.to) << what;
+        EXPECT_EQ(channel->currentValueX(), c.to) << what;
+        EXPECT_DOUBLE_EQ(clip->height(), 50) << what;
     }
 }
 
@@ -185,7 +197,7 @@ TEST_F(TweenTest, ConstantSpeedWalkReportsThePreviousPoint) {
     EXPECT_EQ(clip->y, -48);
 }
 
-TEST_F(TweenTest, GradualMoveOfNoFramesEndsAtOnceWithoutInfinities) {
+TEST_F(TweenTest, MotionsOfNoWholeFrameEndAtOnceWithoutInfinities) {
     for (double frames : {0.0, 0.4, -3.0}) {
         for (bool travel : {true, false}) {
             auto clip = box();
@@ -201,22 +213,28 @@ TEST_F(TweenTest, GradualMoveOfNoFramesEndsAtOnceWithoutInfinities) {
             EXPECT_EQ(e.oldPosX(), 50) << "the walker still sees where it came from";
         }
     }
-    // The older name defaults to one frame.
-    auto clip = box();
-    AnimHelperManager e;
-    e.moveSetGradually(clip, 30, 0);
-    step(e);
-    EXPECT_FALSE(e.isMove());
-    EXPECT_EQ(clip->x, 30);
-}
-
-TEST_F(TweenTest, RotationShorterThanAFrameEndsWithoutInfinity) {
-    auto clip = box();
-    AnimHelperManager e;
-    e.setRotationGradually(clip, 45, 0.001);
-    step(e);
-    EXPECT_FALSE(e.isMove());
-    EXPECT_EQ(clip->rotation, 45);
+    // The older walk name defaults to one frame; a turn shorter than a frame has no whole frame: both end on
+    // their first step, exactly at their end.
+    struct Short {
+        const char* name;
+        void (*start)(AnimHelperManager&, const std::shared_ptr<rt::Sprite>&);
+        double x, rotation;
+    } shorts[] = {
+        {"older walk name",
+         [](AnimHelperManager& e, const std::shared_ptr<rt::Sprite>& c) { e.moveSetGradually(c, 30, 0); }, 30, 0},
+        {"turn of 1 ms",
+         [](AnimHelperManager& e, const std::shared_ptr<rt::Sprite>& c) { e.setRotationGradually(c, 45, 0.001); }, 0,
+         45},
+    };
+    for (const auto& m : shorts) {
+        auto clip = box();
+        AnimHelperManager e;
+        m.start(e, clip);
+        step(e);
+        EXPECT_FALSE(e.isMove()) << m.name;
+        EXPECT_EQ(clip->x, m.x) << m.name;
+        EXPECT_EQ(clip->rotation, m.rotation) << m.name;
+    }
 }
 
 TEST_F(TweenTest, ReplacingSetUpStartsFromWhereTheClipStands) {

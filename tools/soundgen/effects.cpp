@@ -228,10 +228,12 @@ std::vector<Track> makeEffects() {
         {"SE_FALL_DOWN", seFallDown()},
     };
     for (auto& t : out) {
-        normalise(t.samples, 0.7f);
+        // -6 dBFS, the peak of the music: room for an effect over the music before the mixer has to limit.
+        constexpr float peak = 0.5f;
+        normalise(t.samples, peak);
         // Drop the inaudible end (below -60 dB), then fade the last 10 ms so that nothing clicks.
         size_t end = t.samples.size();
-        while (end > 0 && std::fabs(t.samples[end - 1]) < 0.0007f) --end;
+        while (end > 0 && std::fabs(t.samples[end - 1]) < peak / 1000) --end;
         t.samples.resize(std::max(end, samples(0.02)));
         fadeOut(t.samples, 0.01);
     }

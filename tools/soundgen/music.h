@@ -1,5 +1,5 @@
 #pragma once
-// Loopable café tunes: a tiny sequencer (melody strings, chord symbols, accompaniment patterns) and the songs.
+// Café tunes: a tiny sequencer (melody strings, chord symbols by section, accompaniment patterns) and the songs.
 #include <string>
 #include <vector>
 
@@ -12,7 +12,7 @@ struct Track {
     Buf samples;
 };
 
-// Every music track of the game, each exactly one seamless loop.
+// Every music track of the game, each exactly one seamless loop of a minute or more, in sections.
 std::vector<Track> makeMusic();
 
 // Parses "C#5" -> 73; throws std::runtime_error on a malformed name.

@@ -46,155 +46,228 @@ void AnimHelperManager::setTraceOutPutFlg(bool flag) {
         flag ? c->logDisp() : c->logHide();
 }
 
-// ---- set-ups ----
+// ---- the property tween ----
+
+AnimHelperManager::Tween AnimHelperManager::tween(Property property) {
+    switch (property) {
+        case Property::Size: return {property, *sizeAnimHelper, _scalingAnimFlg};
+        case Property::Rotation: return {property, *rotationAnimHelper, _rotationAnimFlg};
+        case Property::Alpha: return {property, *alphaAnimHelper, _alphaAnimFlg};
+        case Property::Position: break;
+    }
+    return {Property::Position, *posAnimHelper, _moveAnimFlg};
+}
+
+AnimHelper::Pair AnimHelperManager::valueOf(Property p, const rt::DisplayObject& clip) {
+    switch (p) {
+        case Property::Position: return {clip.x, clip.y};
+        case Property::Size: return {clip.width(), clip.height()};
+        case Property::Rotation: return {clip.rotation, 0};
+        case Property::Alpha: return {clip.alpha(), 0};
+    }
+    return {};
+}
+
+void AnimHelperManager::write(Property p, rt::DisplayObject& clip, double x, double y) {
+    switch (p) {
+        case Property::Position:
+            clip.x = x;
+            clip.y = y;
+            return;
+        case Property::Size:
+            clip.setWidth(x);
+            clip.setHeight(y);
+            return;
+        case Property::Rotation: clip.rotation = x; return;
+        case Property::Alpha: clip.setAlpha(x); return;
+    }
+}
+
+void AnimHelperManager::shift(Property p, rt::DisplayObject& clip, double dx, double dy) {
+    if (p == Property::Position) {
+        clip.x += dx;
+        clip.y += dy;
+    } else if (p == Property::Size) {
+        clip.setWidth(clip.width() + dx);
+        clip.setHeight(clip.height() + dy);
+    } else {
+        write(p, clip, valueOf(p, clip).x + dx, 0);
+    }
+}
+
+AnimHelper& AnimHelperManager::attach(const Tween& t, const rt::DisplayObjectPtr& clip) {
+    t.channel.setTarget(clip);
+    traceName = clip->name;
+    return t.channel;
+}
+
+AnimHelper& AnimHelperManager::aim(const Tween& t, const rt::DisplayObjectPtr& clip, double endX, double endY) {
+    AnimHelper& c = attach(t, clip);
+    const AnimHelper::Pair from = valueOf(t.property, *clip);
+    if (oneValue(t.property)) {
+        c.setStartAlpha(from.x);
+        c.setEndAlpha(endX);
+    } else {
+        c.setStartValue(from.x, from.y);
+        c.setEndValue(endX, endY);
+    }
+    return c;
+}
+
+void AnimHelperManager::aimEasing(const Tween& t, const rt::DisplayObjectPtr& clip, double endX, double endY,
+                                  double acceleration) {
+    AnimHelper& c = aim(t, clip, endX, endY);
+    if (oneValue(t.property))
+        c.calculationDistanceAlpha();
+    else
+        c.calculationDistance();
+    c.setAcceleration(acceleration);
+}
+
+void AnimHelperManager::aimSteps(const Tween& t, const rt::DisplayObjectPtr& clip, double endX, double endY,
+                                 int frames) {
+    AnimHelper& c = aim(t, clip, endX, endY);
+    c.resetMoveFrameCnt();
+    c.setMoveFrameMax(frames);
+    c.calculationMoveFrame();
+}
+
+bool AnimHelperManager::aimFall(const Tween& t, const rt::DisplayObjectPtr& clip, double endX, double endY,
+                                double speedX, double speedY, const std::string& seStr) {
+    AnimHelper& c = aim(t, clip, endX, endY);
+    if (c.isSamePosition()) {
+        detach(t);
+        endFunction = nullptr;
+        return false;
+    }
+    c.setFallSpeed(speedX, speedY);
+    seStrTag = seStr;
+    c.setSeStrTag(seStr);
+    return true;
+}
+
+void AnimHelperManager::run(const Tween& t, int mode) {
+    t.mode = mode;
+    t.channel.animStart();
+}
+
+bool AnimHelperManager::canStart(const rt::DisplayObjectPtr& clip) const { return clip && !removed(); }
+
+void AnimHelperManager::ease(Property p, int mode, const rt::DisplayObjectPtr& clip, double endX, double endY,
+                             double acceleration) {
+    if (!canStart(clip)) return;
+    const Tween t = tween(p);
+    aimEasing(t, clip, endX, endY, acceleration);
+    run(t, mode);
+}
+
+void AnimHelperManager::walk(Property p, int mode, const rt::DisplayObjectPtr& clip, double endX, double endY,
+                             double frames) {
+    if (!canStart(clip)) return;
+    const Tween t = tween(p);
+    aimSteps(t, clip, endX, endY, AnimHelper::wholeFrames(frames));
+    run(t, mode);
+}
+
+void AnimHelperManager::fall(Property p, int mode, const rt::DisplayObjectPtr& clip, double endX, double endY,
+                             const std::string& seStr, double speed) {
+    if (!canStart(clip)) return;
+    const Tween t = tween(p);
+    if (!aimFall(t, clip, endX, endY, speed, speed, seStr)) return;
+    t.channel.calculationGravityDirection();
+    run(t, mode);
+}
+
+// ---- set-ups: each names a property, a mode and its values ----
+
+// Eased.
 
 void AnimHelperManager::setMoveEasing(const rt::DisplayObjectPtr& clip, double endPosX, double endPosY,
                                       double acceleration) {
-    if (!clip || removed()) return;
-    AnimHelper& c = *posAnimHelper;
-    c.setTarget(clip);
-    c.setStartValue(clip->x, clip->y);
-    c.setEndValue(endPosX, endPosY);
-    c.calculationDistance();
-    c.setAcceleration(acceleration);
-    traceName = clip->name;
-    _moveAnimFlg = ANIM_MOVE_EASING;
-    c.animStart();
+    ease(Property::Position, ANIM_MOVE_EASING, clip, endPosX, endPosY, acceleration);
 }
 
 void AnimHelperManager::setMoveRidgeEasing(const rt::DisplayObjectPtr& clip, double endPosX, double endPosY,
                                            double acceleration) {
-    if (!clip || removed()) return;
-    setMoveEasing(clip, endPosX, endPosY, acceleration);
-    _moveAnimFlg = ANIM_MOVE_RIDGE_EASING;
+    ease(Property::Position, ANIM_MOVE_RIDGE_EASING, clip, endPosX, endPosY, acceleration);
 }
 
-void AnimHelperManager::gravitySetUp(AnimHelper& c, int& mode, int newMode, double startX, double startY, double endX,
-                                     double endY, const std::string& seStr, double speed) {
-    c.setStartValue(startX, startY);
-    c.setEndValue(endX, endY);
-    if (c.isSamePosition()) {
-        // Nothing to travel: the channel is idle at once and a waiting end callback is dropped uncalled.
-        c.resetTarget();
-        c.animStop();
-        mode = ANIM_NONE;
-        endFunction = nullptr;
-        return;
-    }
-    c.calculationGravityDirection();
-    c.setFallSpeed(speed, speed);
-    seStrTag = seStr;
-    c.setSeStrTag(seStr);
-    mode = newMode;
-    c.animStart();
+void AnimHelperManager::setAlphaEasing(const rt::DisplayObjectPtr& clip, double endAlpha, double acceleration) {
+    ease(Property::Alpha, ANIM_ALPHA_NORMAL, clip, endAlpha, 0, acceleration);
 }
+
+void AnimHelperManager::setScalingEasing(const rt::DisplayObjectPtr& clip, double endSizeW, double endSizeH,
+                                         double acceleration) {
+    ease(Property::Size, ANIM_SCALING_EASING, clip, endSizeW, endSizeH, acceleration);
+}
+
+// Falling, with bounces.
 
 void AnimHelperManager::setMoveGravity(const rt::DisplayObjectPtr& clip, double endPosX, double endPosY,
                                        const std::string& seStr, double speed) {
-    if (!clip || removed()) return;
-    posAnimHelper->setTarget(clip);
-    traceName = clip->name;
-    gravitySetUp(*posAnimHelper, _moveAnimFlg, ANIM_MOVE_GRAVITY, clip->x, clip->y, endPosX, endPosY, seStr, speed);
+    fall(Property::Position, ANIM_MOVE_GRAVITY, clip, endPosX, endPosY, seStr, speed);
+}
+
+void AnimHelperManager::setScalingGravity(const rt::DisplayObjectPtr& clip, double endSizeW, double endSizeH,
+                                          const std::string& seStr, double speed) {
+    fall(Property::Size, ANIM_SCALING_GRAVITY, clip, endSizeW, endSizeH, seStr, speed);
 }
 
 void AnimHelperManager::setMoveRidgeGravityY(const rt::DisplayObjectPtr& clip, double endPosY, double moveX,
                                              double moveY, const std::string& seStr) {
-    if (!clip || removed()) return;
-    AnimHelper& c = *posAnimHelper;
-    c.setTarget(clip);
-    traceName = clip->name;
-    c.setStartValue(clip->x, clip->y);
-    c.setEndValue(clip->x, endPosY);
-    if (c.isSamePosition()) {
-        c.resetTarget();
-        c.animStop();
-        _moveAnimFlg = ANIM_NONE;
-        endFunction = nullptr;
-        return;
-    }
-    c.setOldValue(clip->x, clip->y);
-    c.setGroundValue(clip->x, endPosY);
-    c.setFallSpeed(moveX, moveY);
-    seStrTag = seStr;
-    c.setSeStrTag(seStr);
-    _moveAnimFlg = ANIM_MOVE_RIDGE_BOUNCE;
-    c.animStart();
+    if (!canStart(clip)) return;
+    const Tween t = tween(Property::Position);
+    if (!aimFall(t, clip, clip->x, endPosY, moveX, moveY, seStr)) return;
+    t.channel.setOldValue(clip->x, clip->y);
+    t.channel.setGroundValue(clip->x, endPosY);
+    run(t, ANIM_MOVE_RIDGE_BOUNCE);
 }
+
+// In equal steps.
 
 void AnimHelperManager::setMoveGradually(const rt::DisplayObjectPtr& clip, double endPosX, double endPosY,
                                          double moveFrame) {
-    if (!clip || removed()) return;
-    AnimHelper& c = *posAnimHelper;
-    c.setTarget(clip);
-    traceName = clip->name;
-    c.setStartValue(clip->x, clip->y);
-    c.setEndValue(endPosX, endPosY);
-    c.resetMoveFrameCnt();
-    c.setMoveFrameMax(AnimHelper::wholeFrames(moveFrame));
-    c.calculationMoveFrame();
-    _moveAnimFlg = ANIM_MOVE_GRADUALLY;
-    c.animStart();
+    walk(Property::Position, ANIM_MOVE_GRADUALLY, clip, endPosX, endPosY, moveFrame);
 }
 
 void AnimHelperManager::sinSetUp(const rt::DisplayObjectPtr& clip, double endX, double endY, double radius, int frames,
                                  int wavelength, int mode) {
-    AnimHelper& c = *posAnimHelper;
-    c.setTarget(clip);
-    traceName = clip->name;
-    c.setStartValue(clip->x, clip->y);
-    c.setEndValue(endX, endY);
-    c.resetMoveFrameCnt();
-    c.setMoveFrameMax(frames);
-    c.calculationMoveFrame();
-    c.setMoveSinRadius(radius);
-    c.setMoveSinWavelength(wavelength);
-    _moveAnimFlg = mode;
-    c.animStart();
+    const Tween t = tween(Property::Position);
+    aimSteps(t, clip, endX, endY, frames);
+    t.channel.setMoveSinRadius(radius);
+    t.channel.setMoveSinWavelength(wavelength);
+    run(t, mode);
 }
 
 void AnimHelperManager::setMoveXSin(const rt::DisplayObjectPtr& clip, double endPosX, double radius, int moveXFrame,
                                     int wavelength) {
-    if (!clip || removed()) return;
-    sinSetUp(clip, endPosX, clip->y, radius, moveXFrame, wavelength, ANIM_MOVE_X_SIN);
+    if (canStart(clip)) sinSetUp(clip, endPosX, clip->y, radius, moveXFrame, wavelength, ANIM_MOVE_X_SIN);
 }
 
 void AnimHelperManager::setMoveYSin(const rt::DisplayObjectPtr& clip, double endPosY, double radius, int moveYFrame,
                                     int wavelength) {
-    if (!clip || removed()) return;
-    sinSetUp(clip, clip->x, endPosY, radius, moveYFrame, wavelength, ANIM_MOVE_Y_SIN);
+    if (canStart(clip)) sinSetUp(clip, clip->x, endPosY, radius, moveYFrame, wavelength, ANIM_MOVE_Y_SIN);
 }
+
+void AnimHelperManager::setScalingGradually(const rt::DisplayObjectPtr& clip, double endSizeW, double endSizeH,
+                                            double moveFrame) {
+    walk(Property::Size, ANIM_SCALING_GRADUALLY, clip, endSizeW, endSizeH, moveFrame);
+}
+
+// Keyframes, and rotation.
 
 void AnimHelperManager::setUpConsecutiveRow(const rt::DisplayObjectPtr& clip, int row) {
     const Row& r = (*easingConsecutives)[row];
-    double accel = r[CONSECUTIVE_ACCEL];
-
-    AnimHelper& p = *posAnimHelper;
-    p.setTarget(clip);
-    p.setStartValue(clip->x, clip->y);
-    p.setEndValue(r[CONSECUTIVE_X], r[CONSECUTIVE_Y]);
-    p.calculationDistance();
-    p.setAcceleration(accel);
-
-    AnimHelper& s = *sizeAnimHelper;
-    s.setTarget(clip);
-    s.setStartValue(clip->width(), clip->height());
-    s.setEndValue(r[CONSECUTIVE_SIZE_W], r[CONSECUTIVE_SIZE_H]);
-    s.calculationDistance();
-    s.setAcceleration(accel);
-
-    AnimHelper& a = *alphaAnimHelper;
-    a.setTarget(clip);
-    a.setStartAlpha(clip->alpha());
-    a.setEndAlpha(r[CONSECUTIVE_ALPHA]);
-    a.calculationDistanceAlpha();
-    a.setAcceleration(accel);
-
+    const double accel = r[CONSECUTIVE_ACCEL];
+    aimEasing(tween(Property::Position), clip, r[CONSECUTIVE_X], r[CONSECUTIVE_Y], accel);
+    aimEasing(tween(Property::Size), clip, r[CONSECUTIVE_SIZE_W], r[CONSECUTIVE_SIZE_H], accel);
+    aimEasing(tween(Property::Alpha), clip, r[CONSECUTIVE_ALPHA], 0, accel);
     delayTime = AnimHelper::wholeFrames(fps() * r[CONSECUTIVE_DELAY]);
 }
 
 void AnimHelperManager::setMoveEasingConsecutive(const rt::DisplayObjectPtr& clip,
                                                  const std::vector<std::vector<double>>& rows) {
-    if (!clip || removed()) return;
+    if (!canStart(clip)) return;
     if (rows.size() < 2 || rows.size() > static_cast<size_t>(CONSECUTIVE_MAX) + 1) return;
     for (const auto& r : rows)
         if (r.size() < 5) return;
@@ -220,73 +293,19 @@ void AnimHelperManager::setMoveEasingConsecutive(const rt::DisplayObjectPtr& cli
 
     _easingConsecutivesCnt = 1;
     setUpConsecutiveRow(clip, 1);
-    _moveAnimFlg = ANIM_EASING_CONSECUTIVE;
-    posAnimHelper->animStart();
+    run(tween(Property::Position), ANIM_EASING_CONSECUTIVE);
     sizeAnimHelper->animStart();
     alphaAnimHelper->animStart();
 }
 
 void AnimHelperManager::setRotationGradually(const rt::DisplayObjectPtr& clip, double rotationPlus,
                                              double moveSeconds) {
-    if (!clip || removed()) return;
-    AnimHelper& c = *rotationAnimHelper;
-    c.setTarget(clip);
-    traceName = clip->name;
+    if (!canStart(clip)) return;
+    const Tween t = tween(Property::Rotation);
+    AnimHelper& c = attach(t, clip);
     c.setEndRotation(clip->rotation + rotationPlus);
     c.setRotationSpeed(moveSeconds, rotationPlus, fps());
-    _rotationAnimFlg = ANIM_ROTATION_NORMAL;
-    c.animStart();
-}
-
-void AnimHelperManager::setScalingEasing(const rt::DisplayObjectPtr& clip, double endSizeW, double endSizeH,
-                                         double acceleration) {
-    if (!clip || removed()) return;
-    AnimHelper& c = *sizeAnimHelper;
-    c.setTarget(clip);
-    traceName = clip->name;
-    c.setStartValue(clip->width(), clip->height());
-    c.setEndValue(endSizeW, endSizeH);
-    c.calculationDistance();
-    c.setAcceleration(acceleration);
-    _scalingAnimFlg = ANIM_SCALING_EASING;
-    c.animStart();
-}
-
-void AnimHelperManager::setScalingGravity(const rt::DisplayObjectPtr& clip, double endSizeW, double endSizeH,
-                                          const std::string& seStr, double speed) {
-    if (!clip || removed()) return;
-    sizeAnimHelper->setTarget(clip);
-    traceName = clip->name;
-    gravitySetUp(*sizeAnimHelper, _scalingAnimFlg, ANIM_SCALING_GRAVITY, clip->width(), clip->height(), endSizeW,
-                 endSizeH, seStr, speed);
-}
-
-void AnimHelperManager::setScalingGradually(const rt::DisplayObjectPtr& clip, double endSizeW, double endSizeH,
-                                            double moveFrame) {
-    if (!clip || removed()) return;
-    AnimHelper& c = *sizeAnimHelper;
-    c.setTarget(clip);
-    traceName = clip->name;
-    c.setStartValue(clip->width(), clip->height());
-    c.setEndValue(endSizeW, endSizeH);
-    c.resetMoveFrameCnt();
-    c.setMoveFrameMax(AnimHelper::wholeFrames(moveFrame));
-    c.calculationMoveFrame();
-    _scalingAnimFlg = ANIM_SCALING_GRADUALLY;
-    c.animStart();
-}
-
-void AnimHelperManager::setAlphaEasing(const rt::DisplayObjectPtr& clip, double endAlpha, double acceleration) {
-    if (!clip || removed()) return;
-    AnimHelper& c = *alphaAnimHelper;
-    c.setTarget(clip);
-    traceName = clip->name;
-    c.setStartAlpha(clip->alpha());
-    c.setEndAlpha(endAlpha);
-    c.calculationDistanceAlpha();
-    c.setAcceleration(acceleration);
-    _alphaAnimFlg = ANIM_ALPHA_NORMAL;
-    c.animStart();
+    run(t, ANIM_ROTATION_NORMAL);
 }
 
 void AnimHelperManager::setDelaySeconds(double seconds) { delayTime = AnimHelper::wholeFrames(fps() * seconds); }
@@ -303,30 +322,26 @@ bool AnimHelperManager::callEnd() {
     return true;
 }
 
-bool AnimHelperManager::endMotion(AnimHelper& c, int& mode) {
-    c.resetTarget();
-    c.animStop();
-    mode = ANIM_NONE;
+void AnimHelperManager::detach(const Tween& t) {
+    t.channel.resetTarget();
+    t.channel.animStop();
+    t.mode = ANIM_NONE;
+}
+
+bool AnimHelperManager::end(const Tween& t) {
+    detach(t);
     return callEnd();
 }
 
 void AnimHelperManager::play_loop() {
     if (!isMove() || removed()) return;
 
+    const Tween order[] = {tween(Property::Position), tween(Property::Rotation), tween(Property::Size),
+                           tween(Property::Alpha)};
     // A channel whose clip has gone stops silently, one per frame.
-    struct Slot {
-        AnimHelper* c;
-        int* mode;
-    };
-    const Slot slots[] = {{posAnimHelper.get(), &_moveAnimFlg},
-                          {rotationAnimHelper.get(), &_rotationAnimFlg},
-                          {sizeAnimHelper.get(), &_scalingAnimFlg},
-                          {alphaAnimHelper.get(), &_alphaAnimFlg}};
-    for (const Slot& s : slots) {
-        if (s.c->isActive() && !s.c->isTargetMC()) {
-            s.c->resetTarget();
-            s.c->animStop();
-            *s.mode = ANIM_NONE;
+    for (const Tween& t : order) {
+        if (t.channel.isActive() && !t.channel.isTargetMC()) {
+            detach(t);
             return;
         }
     }
@@ -336,116 +351,147 @@ void AnimHelperManager::play_loop() {
         return;
     }
 
-    if (_moveAnimFlg > 0 && !stepMove(posAnimHelper->getTargetMC())) return;
-    if (removed()) return;
-    if (_rotationAnimFlg > 0 && !stepRotation(rotationAnimHelper->getTargetMC())) return;
-    if (removed()) return;
-    if (_scalingAnimFlg > 0 && !stepScaling(sizeAnimHelper->getTargetMC())) return;
-    if (removed()) return;
-    if (_alphaAnimFlg > 0) stepAlpha(alphaAnimHelper->getTargetMC());
+    for (const Tween& t : order) {
+        if (t.mode > 0 && !step(t)) return;
+        if (removed()) return;  // an end callback removed the engine: its channels are gone
+    }
 }
 
-bool AnimHelperManager::stepMove(const rt::DisplayObjectPtr& clip) {
-    AnimHelper& c = *posAnimHelper;
-    if (!c.isActive() || !clip) return true;
-    auto finish = [&]() { return endMotion(c, _moveAnimFlg); };
-
-    switch (_moveAnimFlg) {
+bool AnimHelperManager::step(const Tween& t) {
+    const rt::DisplayObjectPtr clip = t.channel.getTargetMC();
+    if (!t.channel.isActive() || !clip) return true;
+    switch (t.mode) {
         case ANIM_MOVE_EASING:
         case ANIM_MOVE_RIDGE_EASING:
-            if (_moveAnimFlg == ANIM_MOVE_EASING)
-                c.updateDirectEasing();
-            else
-                c.updateRidgeEasing();
-            clip->x = c.currentValueX();
-            clip->y = c.currentValueY();
-            if (!c.isMoveEasing()) {
-                c.setOldValue(c.currentValueX(), c.currentValueY());
-                c.setCurrentValue(c.endValueX(), c.endValueY());
-                clip->x = c.endValueX();
-                clip->y = c.endValueY();
-                _easingConsecutivesCnt = _easingConsecutivesTimes = 0;
-                return finish();
-            }
-            return true;
-        case ANIM_MOVE_GRAVITY: {
-            c.updateMoveFall();
-            bool same = c.isMostRecentSamePosition(clip->x, clip->y);
-            if (same || c.isBounceMax()) {
-                c.setBounceNum(0, 0);
-                c.setOldValue(clip->x, clip->y);
-                clip->x = c.endValueX();
-                clip->y = c.endValueY();
-                return finish();
-            }
-            c.setOldValue(clip->x, clip->y);
-            clip->x = c.currentValueX();
-            clip->y = c.currentValueY();
-            return true;
-        }
-        case ANIM_MOVE_RIDGE_BOUNCE:
-            c.updateMoveRidghBounce();
-            if (!c.isMoveRidghBounce()) {
-                c.setBounceNum(0, 0);
-                clip->y = c.endValueY();
-                return finish();
-            }
-            SeHook::play(seStrTag + "_1");
-            clip->y = c.oldValueY();
-            clip->x += c.moveSpeedX();
-            return true;
+        case ANIM_SCALING_EASING:
+        case ANIM_ALPHA_NORMAL: return stepEasing(t, *clip);
+        case ANIM_MOVE_GRAVITY:
+        case ANIM_SCALING_GRAVITY: return stepFall(t, *clip);
         case ANIM_MOVE_GRADUALLY:
-            c.graduallyCountUp();
-            c.setOldValue(clip->x, clip->y);
-            clip->x += c.moveSpeedX();
-            clip->y += c.moveSpeedY();
-            if (c.isMoveFrameOver()) {
-                c.setOldValue(clip->x, clip->y);
-                clip->x = c.endValueX();
-                clip->y = c.endValueY();
-                return finish();
-            }
-            return true;
+        case ANIM_SCALING_GRADUALLY: return stepSteps(t, *clip);
         case ANIM_MOVE_X_SIN:
-        case ANIM_MOVE_Y_SIN:
-            c.graduallyCountUp();
-            c.setOldValue(clip->x, clip->y);
-            if (_moveAnimFlg == ANIM_MOVE_X_SIN) {
-                clip->x += c.moveSpeedX();
-                c.updateMoveSin();
-                clip->y = c.currentValueY();
-            } else {
-                clip->y += c.moveSpeedY();
-                c.updateMoveSin();
-                clip->x = c.currentValueX();
-            }
-            if (c.isMoveFrameOver()) {
-                c.setOldValue(c.currentValueX(), c.currentValueY());
-                c.setCurrentValue(c.endValueX(), c.endValueY());
-                clip->x = c.endValueX();
-                clip->y = c.endValueY();
-                _easingConsecutivesCnt = _easingConsecutivesTimes = 0;
-                return finish();
-            }
-            return true;
+        case ANIM_MOVE_Y_SIN: return stepSine(t, *clip);
+        case ANIM_MOVE_RIDGE_BOUNCE: return stepRidgeBounce(t, *clip);
+        case ANIM_ROTATION_NORMAL: return stepRotation(t, *clip);
         case ANIM_EASING_CONSECUTIVE: return stepConsecutive(clip);
         default: return true;
     }
 }
 
+void AnimHelperManager::advanceEasing(const Tween& t) {
+    if (t.mode == ANIM_MOVE_RIDGE_EASING)
+        t.channel.updateRidgeEasing();
+    else if (oneValue(t.property))
+        t.channel.updateDirectEasingAlpha();
+    else
+        t.channel.updateDirectEasing();
+}
+
+bool AnimHelperManager::isEasing(const Tween& t) {
+    return oneValue(t.property) ? t.channel.isMoveEasingAlpha() : t.channel.isMoveEasing();
+}
+
+void AnimHelperManager::settle(const Tween& t) {
+    AnimHelper& c = t.channel;
+    if (oneValue(t.property)) {
+        c.setOldValue(c.currentValueX(), c.oldValueY());
+        c.setCurrentValue(c.endValueX(), c.currentValueY());
+    } else {
+        c.setOldValue(c.currentValueX(), c.currentValueY());
+        c.setCurrentValue(c.endValueX(), c.endValueY());
+    }
+}
+
+bool AnimHelperManager::arrive(const Tween& t, rt::DisplayObject& clip) {
+    settle(t);
+    write(t.property, clip, t.channel.endValueX(), t.channel.endValueY());
+    // A position motion that arrives also ends the count of a keyframe sequence.
+    if (t.property == Property::Position) _easingConsecutivesCnt = _easingConsecutivesTimes = 0;
+    return end(t);
+}
+
+bool AnimHelperManager::stepEasing(const Tween& t, rt::DisplayObject& clip) {
+    AnimHelper& c = t.channel;
+    advanceEasing(t);
+    write(t.property, clip, c.currentValueX(), c.currentValueY());
+    return isEasing(t) || arrive(t, clip);
+}
+
+bool AnimHelperManager::stepFall(const Tween& t, rt::DisplayObject& clip) {
+    AnimHelper& c = t.channel;
+    c.updateMoveFall();
+    const AnimHelper::Pair at = valueOf(t.property, clip);
+    const bool rests = c.isMostRecentSamePosition(at.x, at.y) || c.isBounceMax();
+    if (rests) c.setBounceNum(0, 0);
+    c.setOldValue(at.x, at.y);
+    if (!rests) {
+        write(t.property, clip, c.currentValueX(), c.currentValueY());
+        return true;
+    }
+    write(t.property, clip, c.endValueX(), c.endValueY());
+    return end(t);
+}
+
+bool AnimHelperManager::stepSteps(const Tween& t, rt::DisplayObject& clip) {
+    AnimHelper& c = t.channel;
+    c.graduallyCountUp();
+    AnimHelper::Pair at = valueOf(t.property, clip);
+    c.setOldValue(at.x, at.y);
+    shift(t.property, clip, c.moveSpeedX(), c.moveSpeedY());
+    if (!c.isMoveFrameOver()) return true;
+    at = valueOf(t.property, clip);
+    c.setOldValue(at.x, at.y);
+    write(t.property, clip, c.endValueX(), c.endValueY());
+    return end(t);
+}
+
+bool AnimHelperManager::stepSine(const Tween& t, rt::DisplayObject& clip) {
+    AnimHelper& c = t.channel;
+    c.graduallyCountUp();
+    c.setOldValue(clip.x, clip.y);
+    if (t.mode == ANIM_MOVE_X_SIN) {
+        clip.x += c.moveSpeedX();
+        c.updateMoveSin();
+        clip.y = c.currentValueY();
+    } else {
+        clip.y += c.moveSpeedY();
+        c.updateMoveSin();
+        clip.x = c.currentValueX();
+    }
+    return !c.isMoveFrameOver() || arrive(t, clip);
+}
+
+bool AnimHelperManager::stepRidgeBounce(const Tween& t, rt::DisplayObject& clip) {
+    AnimHelper& c = t.channel;
+    c.updateMoveRidghBounce();
+    if (!c.isMoveRidghBounce()) {
+        c.setBounceNum(0, 0);
+        clip.y = c.endValueY();
+        return end(t);
+    }
+    SeHook::play(seStrTag + "_1");
+    clip.y = c.oldValueY();
+    clip.x += c.moveSpeedX();
+    return true;
+}
+
+bool AnimHelperManager::stepRotation(const Tween& t, rt::DisplayObject& clip) {
+    t.channel.rotationCountUp();
+    if (!t.channel.isMoveFrameOver()) return true;
+    write(t.property, clip, t.channel.endRotation(), 0);
+    return end(t);
+}
+
 bool AnimHelperManager::stepConsecutive(const rt::DisplayObjectPtr& clip) {
-    AnimHelper& p = *posAnimHelper;
-    AnimHelper& s = *sizeAnimHelper;
-    AnimHelper& a = *alphaAnimHelper;
-
-    p.updateDirectEasing();
-    p.setTargetPos(p.currentValueX(), p.currentValueY());
-    s.updateDirectEasing();
-    s.setTargetSize(s.currentValueX(), s.currentValueY());
-    a.updateDirectEasingAlpha();
-    a.setTargetAlpha(a.currentValueX());
-
-    bool done = !p.isMoveEasing() && !s.isMoveEasing() && !a.isMoveEasingAlpha();
+    // Position, size and alpha ease together to the row's values; the sequence ends after its last row.
+    const Tween parts[] = {tween(Property::Position), tween(Property::Size), tween(Property::Alpha)};
+    bool done = true;
+    for (const Tween& t : parts) {
+        advanceEasing(t);
+        if (auto target = t.channel.getTargetMC())
+            write(t.property, *target, t.channel.currentValueX(), t.channel.currentValueY());
+    }
+    for (const Tween& t : parts) done = done && !isEasing(t);
     if (!done) return true;
     if (_easingConsecutivesCnt < _easingConsecutivesTimes - 1) {
         ++_easingConsecutivesCnt;
@@ -453,142 +499,38 @@ bool AnimHelperManager::stepConsecutive(const rt::DisplayObjectPtr& clip) {
         return true;
     }
 
-    for (AnimHelper* c : {&p, &s}) {
-        c->setOldValue(c->currentValueX(), c->currentValueY());
-        c->setCurrentValue(c->endValueX(), c->endValueY());
-    }
-    a.setOldValue(a.currentValueX(), a.oldValueY());
-    a.setCurrentValue(a.endValueX(), a.currentValueY());
-    clip->x = p.endValueX();
-    clip->y = p.endValueY();
-    clip->setWidth(s.endValueX());
-    clip->setHeight(s.endValueY());
-    clip->setAlpha(a.endValueX());
-    for (AnimHelper* c : {&p, &s, &a}) {
-        c->resetTarget();
-        c->animStop();
+    for (const Tween& t : parts) settle(t);
+    for (const Tween& t : parts) write(t.property, *clip, t.channel.endValueX(), t.channel.endValueY());
+    for (const Tween& t : parts) {
+        t.channel.resetTarget();
+        t.channel.animStop();
     }
     _moveAnimFlg = ANIM_NONE;
     _easingConsecutivesCnt = _easingConsecutivesTimes = 0;
     return callEnd();
 }
 
-bool AnimHelperManager::stepRotation(const rt::DisplayObjectPtr& clip) {
-    AnimHelper& c = *rotationAnimHelper;
-    if (!c.isActive() || !clip) return true;
-    if (_rotationAnimFlg != ANIM_ROTATION_NORMAL) return true;
-    c.rotationCountUp();
-    if (c.isMoveFrameOver()) {
-        clip->rotation = c.endRotation();
-        return endMotion(c, _rotationAnimFlg);
-    }
-    return true;
-}
-
-bool AnimHelperManager::stepScaling(const rt::DisplayObjectPtr& clip) {
-    AnimHelper& c = *sizeAnimHelper;
-    if (!c.isActive() || !clip) return true;
-    switch (_scalingAnimFlg) {
-        case ANIM_SCALING_EASING:
-            c.updateDirectEasing();
-            clip->setWidth(c.currentValueX());
-            clip->setHeight(c.currentValueY());
-            if (!c.isMoveEasing()) {
-                c.setOldValue(c.currentValueX(), c.currentValueY());
-                c.setCurrentValue(c.endValueX(), c.endValueY());
-                clip->setWidth(c.endValueX());
-                clip->setHeight(c.endValueY());
-                return endMotion(c, _scalingAnimFlg);
-            }
-            return true;
-        case ANIM_SCALING_GRAVITY: {
-            c.updateMoveFall();
-            double w = clip->width(), h = clip->height();
-            bool same = c.isMostRecentSamePosition(w, h);
-            if (same || c.isBounceMax()) {
-                c.setBounceNum(0, 0);
-                c.setOldValue(w, h);
-                clip->setWidth(c.endValueX());
-                clip->setHeight(c.endValueY());
-                return endMotion(c, _scalingAnimFlg);
-            }
-            c.setOldValue(w, h);
-            clip->setWidth(c.currentValueX());
-            clip->setHeight(c.currentValueY());
-            return true;
-        }
-        case ANIM_SCALING_GRADUALLY:
-            c.graduallyCountUp();
-            c.setOldValue(clip->width(), clip->height());
-            clip->setWidth(clip->width() + c.moveSpeedX());
-            clip->setHeight(clip->height() + c.moveSpeedY());
-            if (c.isMoveFrameOver()) {
-                c.setOldValue(clip->width(), clip->height());
-                clip->setWidth(c.endValueX());
-                clip->setHeight(c.endValueY());
-                return endMotion(c, _scalingAnimFlg);
-            }
-            return true;
-        default: return true;
-    }
-}
-
-bool AnimHelperManager::stepAlpha(const rt::DisplayObjectPtr& clip) {
-    AnimHelper& c = *alphaAnimHelper;
-    if (!c.isActive() || !clip) return true;
-    if (_alphaAnimFlg != ANIM_ALPHA_NORMAL) return true;
-    c.updateDirectEasingAlpha();
-    clip->setAlpha(c.currentValueX());
-    if (!c.isMoveEasingAlpha()) {
-        c.setOldValue(c.currentValueX(), c.oldValueY());
-        c.setCurrentValue(c.endValueX(), c.currentValueY());
-        clip->setAlpha(c.endValueX());
-        return endMotion(c, _alphaAnimFlg);
-    }
-    return true;
-}
-
 // ---- stop and teardown ----
+
+void AnimHelperManager::snapToEnd(const Tween& t, rt::DisplayObject& clip) {
+    const AnimHelper& c = t.channel;
+    switch (t.mode) {
+        case ANIM_NONE: return;
+        case ANIM_MOVE_RIDGE_BOUNCE: clip.y = c.endValueY(); return;
+        case ANIM_ROTATION_NORMAL: write(t.property, clip, c.endRotation(), 0); return;
+        default: write(t.property, clip, c.endValueX(), c.endValueY()); return;
+    }
+}
 
 void AnimHelperManager::moveAllStop() {
     if (removed()) return;
-    if (auto clip = posAnimHelper->getTargetMC()) {
-        AnimHelper& c = *posAnimHelper;
-        switch (_moveAnimFlg) {
-            case ANIM_MOVE_EASING:
-            case ANIM_MOVE_RIDGE_EASING:
-            case ANIM_MOVE_GRAVITY:
-            case ANIM_MOVE_GRADUALLY:
-            case ANIM_MOVE_X_SIN:
-            case ANIM_MOVE_Y_SIN:
-            case ANIM_EASING_CONSECUTIVE:
-                clip->x = c.endValueX();
-                clip->y = c.endValueY();
-                break;
-            case ANIM_MOVE_RIDGE_BOUNCE: clip->y = c.endValueY(); break;
-            default: break;
+    for (const Tween& t :
+         {tween(Property::Position), tween(Property::Rotation), tween(Property::Size), tween(Property::Alpha)}) {
+        if (auto clip = t.channel.getTargetMC()) {
+            snapToEnd(t, *clip);
+            t.channel.resetTarget();
+            t.channel.animStop();
         }
-        c.resetTarget();
-        c.animStop();
-    }
-    if (auto clip = rotationAnimHelper->getTargetMC()) {
-        if (_rotationAnimFlg == ANIM_ROTATION_NORMAL) clip->rotation = rotationAnimHelper->endRotation();
-        rotationAnimHelper->resetTarget();
-        rotationAnimHelper->animStop();
-    }
-    if (auto clip = sizeAnimHelper->getTargetMC()) {
-        if (_scalingAnimFlg == ANIM_SCALING_EASING || _scalingAnimFlg == ANIM_SCALING_GRAVITY ||
-            _scalingAnimFlg == ANIM_SCALING_GRADUALLY) {
-            clip->setWidth(sizeAnimHelper->endValueX());
-            clip->setHeight(sizeAnimHelper->endValueY());
-        }
-        sizeAnimHelper->resetTarget();
-        sizeAnimHelper->animStop();
-    }
-    if (auto clip = alphaAnimHelper->getTargetMC()) {
-        if (_alphaAnimFlg == ANIM_ALPHA_NORMAL) clip->setAlpha(alphaAnimHelper->endValueX());
-        alphaAnimHelper->resetTarget();
-        alphaAnimHelper->animStop();
     }
     _easingConsecutivesCnt = _easingConsecutivesTimes = 0;
     _moveAnimFlg = _rotationAnimFlg = _scalingAnimFlg = _alphaAnimFlg = ANIM_NONE;

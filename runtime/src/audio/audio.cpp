@@ -1,6 +1,7 @@
-// The mixer: channels of decoded sounds mixed in float, clamped, onto the SDL audio device (its own thread,
-// through the device callback) or onto the null device (mixed forward on the game thread by advance()).
-// Completions are handed to the player, which delivers them between frames.
+// The mixer: channels of decoded sounds mixed in float, through a limiter that keeps the sum below full scale,
+// onto the SDL audio device (its own thread, through the device callback) or onto the null device (mixed
+// forward on the game thread by advance()). Completions are handed to the player, which delivers them between
+// frames.
 #include <SDL.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "rt/library.h"
 #include "rt/platform.h"
 #include "rt/stage.h"
+#include "limiter.h"
 #include "wav.h"
 
 namespace rt {
@@ -81,6 +83,7 @@ struct AudioState {
     double mixDurMs = 0;
     std::vector<float> scratch;
     double carry = 0;
+    audio_detail::Limiter limiter;
     // Game thread only.
     std::vector<std::shared_ptr<SoundChannel>> live;  // channels kept alive until they end or stop
     std::map<std::string, std::shared_ptr<Sound>> sounds;
@@ -156,8 +159,7 @@ void mixLocked(AudioState& st, float* out, int frames) {
     st.voices.erase(std::remove_if(st.voices.begin(), st.voices.end(),
                                    [](const auto& v) { return v->state != SoundChannel::Impl::Playing; }),
                     st.voices.end());
-    for (size_t i = 0, n = static_cast<size_t>(frames) * st.channels; i < n; ++i)
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    st.limiter.process(out, static_cast<size_t>(frames), st.channels);
     if (st.capture) st.capture->write(out, static_cast<size_t>(frames) * st.channels);
 }
 
@@ -356,6 +358,7 @@ void init(bool nullDevice) {
     }
     st.inited = true;
     st.carry = 0;
+    st.limiter.reset(st.rate);
     const std::string cap = Settings::instance().get("audio.capture");
     if (!cap.empty()) startCapture(cap);
     if (st.dev) SDL_PauseAudioDevice(st.dev, 0);
