@@ -259,6 +259,20 @@ void TalkPictureBase::scenarioSkipping() {
     StorySound::stopSE("SE_DOOR_OPEN");
 }
 
+void TalkPictureBase::holdPlatesUntilServed() {
+    heldPlates.clear();
+    for (int n = 1; n < static_cast<int>(cooks.size()); ++n) {
+        if (!cooks[n] || !cooks[n]->visible) continue;
+        heldPlates.push_back(n);
+        hideCook(n);
+    }
+}
+
+void TalkPictureBase::serveDish() {
+    for (int n : heldPlates) dispCook(n);
+    heldPlates.clear();
+}
+
 bool TalkPictureBase::isCharaHideAnim() const {
     if (animStat_ > ANIM_NONE) return true;
     if (!tablesMade) return false;

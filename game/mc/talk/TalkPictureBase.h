@@ -49,6 +49,9 @@ class TalkPictureBase : public rt::MovieClip {
     void startFadeAnim(const std::string& tag);
     void scenarioSkipping();
     bool isCharaHideAnim() const;
+    // Plates that the text serves later: the plates set so far are hidden until serveDish() shows them (once).
+    void holdPlatesUntilServed();
+    void serveDish();
 
     // Read-outs for the frame and for tests.
     int animStat() const { return animStat_; }
@@ -83,6 +86,7 @@ class TalkPictureBase : public rt::MovieClip {
     std::vector<rt::DisplayObjectPtr> keyPersons;
     std::vector<rt::DisplayObjectPtr> cooks;
     std::vector<int> cookNos;
+    std::vector<int> heldPlates;
     std::vector<int> charFadeFlgs;
     std::vector<double> charaFadeSpeeds;
     std::vector<int> charaFadeCnts;
