@@ -15,51 +15,17 @@
 #include "mc/talk/TalkPictureBase.h"
 #include "mc/talk/TalkPictureTraits.h"
 #include "mc/talk/TalkPictures.h"
+#include "../support/person_identity.h"
 #include "story_fixture.h"
 
 namespace storytest {
 
 namespace {
 
-std::string givenName(const std::string& name) {
-    const auto sp = name.rfind(' ');
-    return sp == std::string::npos ? name : name.substr(sp + 1);
-}
-std::string familyName(const std::string& name) {
-    const auto sp = name.find(' ');
-    return sp == std::string::npos ? "" : name.substr(0, sp);
-}
-
-// The rows of the person table that show one person at different ages: the same given name and birth year
-// (a family name may change with a marriage).
-struct Identity {
-    std::string given, family;
-    int born = 0;
-    std::set<int> rows;
-};
-
-std::vector<Identity> identities(game::Tables& t) {
-    std::vector<Identity> out;
-    for (int pos = 1; pos <= t.getPersonProfileMax(); ++pos) {
-        const int p = t.getPersonReferenceNumber(pos);
-        if (p <= 0) continue;
-        const std::string name = t.getPersonName(p);
-        const int born = t.getPersonYear(p) - t.getPersonAge(p);
-        Identity* id = nullptr;
-        for (auto& i : out)
-            if (i.given == givenName(name) && i.born == born) id = &i;
-        if (!id) {
-            out.push_back({givenName(name), familyName(name), born, {}});
-            id = &out.back();
-        }
-        id->rows.insert(p);
-    }
-    return out;
-}
-
 // The person a speaker's name stands for: a given name, "源さん" for the first name beginning with "源", else
 // a family name (the one who came first, 大河内 the father).
-const Identity* speakerIdentity(const std::vector<Identity>& ids, const std::string& speaker) {
+const testpersons::Identity* speakerIdentity(const std::vector<testpersons::Identity>& ids,
+                                             const std::string& speaker) {
     for (const auto& i : ids)
         if (i.given == speaker) return &i;
     const std::string san = "さん";
@@ -112,7 +78,7 @@ TEST_F(StageCheck, EverySpeakerOnStageIsDrawn) {
     auto& t = *m->dataTable;
     std::vector<std::string> errors;
     const OffStage off = readOffStage(std::string(CAFE_SOURCE_DIR) + "/textfile/src/offstage.tsv", errors);
-    const auto ids = identities(t);
+    const auto ids = testpersons::identities(t);
     std::set<std::pair<std::string, std::string>> offUsed;
     std::ostringstream list;
     for (int i = 1; i <= t.getScenarioChronologyMax(); ++i) {
@@ -126,12 +92,12 @@ TEST_F(StageCheck, EverySpeakerOnStageIsDrawn) {
         const auto* desc = game::TalkPictures::find(tag);
         const int masterNo = t.getMasterShiftCharNo(year);
         // Who a figure is: the person rows it draws (the master's row for the cook; Dirad, the master's wife).
-        const Identity* master = nullptr;
+        const testpersons::Identity* master = nullptr;
         for (const auto& id : ids)
             if (id.rows.count(masterNo)) master = &id;
         auto figureDraws = [&](const game::TalkFigure& f, const std::string& speaker) {
             if (!f.look.empty()) return game::TalkPictureTraitsTable::lookSpeaker(f.look) == speaker;
-            const Identity* id = speaker == "マスター" ? master : speakerIdentity(ids, speaker);
+            const testpersons::Identity* id = speaker == "マスター" ? master : speakerIdentity(ids, speaker);
             return id && id->rows.count(f.master ? masterNo : f.person) > 0;
         };
         auto shown = [&](int slot) {
