@@ -79,6 +79,23 @@ TEST_F(PictureTest, PlatesWaitForTheServingRowOnlyWhereTheTextServesLater) {
     }
 }
 
+TEST_F(PictureTest, ThePhotoOfTheSignAppearsWithTheCameraAndTheDishWithTheServingEffect) {
+    make();
+    frame->changePicture("1982_3");
+    auto photo = pic()->getChildByName("mc_on_SE_CAMERA");
+    ASSERT_TRUE(photo);
+    EXPECT_FALSE(photo->visible);
+    EXPECT_FALSE(plate(1));
+    frame->effectsPlayed("SE_KETTEI");
+    EXPECT_FALSE(photo->visible);
+    EXPECT_FALSE(plate(1));
+    frame->effectsPlayed("SE_PLACE_PLATE");
+    EXPECT_TRUE(plate(1));
+    EXPECT_FALSE(photo->visible);
+    frame->effectsPlayed("SE_PAPER_FRIP,SE_CAMERA");
+    EXPECT_TRUE(photo->visible);
+}
+
 TEST_F(PictureTest, ClassNamesAndCaptions) {
     make();
     struct Case {

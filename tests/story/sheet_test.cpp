@@ -1,6 +1,7 @@
 // Contact sheets of the chapter pictures: with CAFE_SHOTS_DIR set, every chapter and sub story of the story
 // data, one sheet per decade (pictures_1980s.png ...), each picture twice: as it opens, and at the row of its
-// text where the most persons stand in it (its cues played through with skip, so every fade has ended).
+// text where the most persons stand in it, else at its middle (its cues played through with skip, so every
+// fade has ended).
 #include <cstdlib>
 #include <set>
 
@@ -67,23 +68,29 @@ TEST_F(PictureSheet, ChapterPicturesAcrossTheDecades) {
                 if (c == col + 1 && singles.count(tag)) one.savePNG(std::string(dir) + "/picture_" + tag + ".png");
             };
             drawAt(col);
-            // Play the cues of every row with skip, keep the moment with the most persons in the picture.
+            // Play the cues of every row with skip; the second picture is the moment with the most persons in
+            // it (or the first fade), else the middle of the text.
             const auto rowsOf = t.getStageScenario(tag);
-            int best = visibleFigures(*pic), bestRow = -1;
-            for (size_t r = 2; r < rowsOf.size(); ++r) {
-                if (rowsOf[r][0] == "end") break;
+            size_t last = 2;
+            while (last < rowsOf.size() && rowsOf[last][0] != "end") ++last;
+            const int mid = int(2 + last) / 2;
+            int best = visibleFigures(*pic), bestRow = -1, shownRow = -1;
+            for (int r = 2; r < int(last); ++r) {
                 const bool fade = rowsOf[r][0].find("fade_") != std::string::npos;
                 playRowCues(*frame, rowsOf[r][0]);
                 const int n = visibleFigures(*pic);
                 if (n > best || (fade && bestRow < 0)) {
                     best = n;
-                    bestRow = int(r);
+                    bestRow = r;
                 }
-                if (bestRow == int(r)) drawAt(col + 1);
+                if (bestRow == r || (bestRow < 0 && r == mid)) {
+                    drawAt(col + 1);
+                    shownRow = r;
+                }
             }
-            if (bestRow < 0) drawAt(col + 1);
+            if (shownRow < 0) drawAt(col + 1);
             caption->setText(tag + "  " + t.getStageScenarioTitle(tag) +
-                             (bestRow >= 0 ? "  (row " + std::to_string(bestRow - 1) + ")" : ""));
+                             (shownRow >= 0 ? "  (row " + std::to_string(shownRow - 1) + ")" : ""));
             rt::Matrix cm;
             cm.tx = col * W + 6;
             cm.ty = row * (H + CAP) + H + 2;

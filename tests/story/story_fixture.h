@@ -153,7 +153,10 @@ inline void playRowCues(game::ConversationPicture& frame, const std::string& cel
     if (!enters.empty()) frame.startCharEnterShop(enters);
     if (!sits.empty()) frame.startCharSit(sits);
     if (!fade.empty()) frame.startFadeAnim(fade);
-    if (cell.find("SE_PLACE_PLATE") != std::string::npos) frame.serveDish();
+    std::string effects;
+    for (const auto& c : game::splitText(cell, ','))
+        if (c.rfind("SE_", 0) == 0) effects += (effects.empty() ? "" : ",") + c;
+    if (!effects.empty()) frame.effectsPlayed(effects);
     frame.scenarioSkipping();
 }
 

@@ -211,20 +211,33 @@ for place_name, draw in (("cafe", cafe), ("street", street), ("room", room)):
         symbols["StoryPlace_%s_%s" % (place_name, time)] = {"children": [shape(draw(time))]}
 
 
-def rain(x0, y0, w, h, heavy):
-    # an overcast sky over sun and moon, then the streaks
-    c = rect(x0, y0, w, h * 0.55, "#8d99a5", 0.92) + rect(x0, y0, w, h, "#5d6b7a", 0.35 if heavy else 0.25)
+def rain(x0, y0, w, h, heavy, cafe=False):
+    """An overcast sky over sun and moon, then the streaks. Over the café's window the window's middle bar and
+    the lamp that hangs in front of it stay clear: the rain is outside."""
+    def tint(ax, ay, aw, ah):
+        return rect(ax, ay, aw, min(ah, y0 + h * 0.55 - ay), "#8d99a5", 0.92) + \
+            rect(ax, ay, aw, y0 + h - ay, "#5d6b7a", 0.35 if heavy else 0.25)
+    lamp_low = -156  # the lamp shade's lower edge
+    if cafe:
+        c = tint(x0, y0, -106 - x0, h) + tint(-106, lamp_low, 18, h) + tint(-82, lamp_low, 28, h) + \
+            tint(-54, y0, x0 + w + 54, h)
+    else:
+        c = tint(x0, y0, w, h)
+
+    def clear(x, y):
+        return not cafe or not (-92 <= x <= -78 or (-110 <= x <= -50 and y < lamp_low))
     k = 0
     for y in range(int(y0) + 6, int(y0 + h) - 10, 22):
         for x in range(int(x0) + (k % 2) * 11, int(x0 + w) - 6, 22 if heavy else 30):
-            c += stroke([(x, y), (x - 4, y + 12)], 2, "#e6eef5")
+            if clear(x, y) and clear(x - 4, y + 12):
+                c += stroke([(x, y), (x - 4, y + 12)], 2, "#e6eef5")
         k += 1
     return c
 
 
 # rain over the café's window, or over the whole outside place; a storm adds wind-bent trees
-symbols["StoryWeather_rain_cafe"] = {"children": [shape(rain(-246, -174, 322, 192, False))]}
-symbols["StoryWeather_storm_cafe"] = {"children": [shape(rain(-246, -174, 322, 192, True) + stroke([(-200, 18), (-170, -60), (-130, -90)], 5, "#3f5a3a"))]}
+symbols["StoryWeather_rain_cafe"] = {"children": [shape(rain(-246, -174, 322, 192, False, True))]}
+symbols["StoryWeather_storm_cafe"] = {"children": [shape(rain(-246, -174, 322, 192, True, True) + stroke([(-200, 18), (-170, -60), (-130, -90)], 5, "#3f5a3a"))]}
 for place_name in ("street", "room"):
     box = (-320, -200, 640, 400) if place_name == "street" else (-216, -166, 192, 142)
     symbols["StoryWeather_rain_" + place_name] = {"children": [shape(rain(*box, False))]}
@@ -232,24 +245,27 @@ for place_name in ("street", "room"):
 
 
 def signboard():
-    """千夏's sign: waves, the evening sun and a coffee cup, 「喫茶汐見亭」; leaning on the counter."""
-    c = rrect(-312, -10, 150, 130, 8, "#f8ecd6", 1, (4, WOOD_DARK))
-    c += circle(-250, 40, 22, "#f26b3a")
-    c += rect(-304, 40, 134, 36, SEA)
-    for x in range(-304, -176, 26):
+    """千夏's sign: waves, the evening sun and a coffee cup, 「喫茶汐見亭」; leaning on the counter between the guest
+    and the master, where neither hides it."""
+    dx = 250
+    c = rrect(-312 + dx, -10, 150, 130, 8, "#f8ecd6", 1, (4, WOOD_DARK))
+    c += circle(-250 + dx, 40, 22, "#f26b3a")
+    c += rect(-304 + dx, 40, 134, 36, SEA)
+    for x in range(-304 + dx, -176 + dx, 26):
         c += [["lineStyle", 3, "#ffffff"], ["moveTo", x, 52], ["curveTo", x + 6, 44, x + 13, 52],
               ["curveTo", x + 19, 60, x + 26, 52], ["lineStyle"]]
-    c += rrect(-206, 78, 26, 20, 6, "#ffffff", 1, (2, INK))
-    return {"children": [shape(c), text("", -306, -4, 138, 30, 22, WOOD_DARK, "喫茶汐見亭", align="center")]}
+    c += rrect(-206 + dx, 78, 26, 20, 6, "#ffffff", 1, (2, INK))
+    return {"children": [shape(c), text("", -306 + dx, -4, 138, 30, 22, WOOD_DARK, "喫茶汐見亭", align="center")]}
 
 
 def photo():
-    """A snapshot pinned on the wall: the two in front of the café's sign."""
-    c = rect(86, -190, 70, 58, "#ffffff", 1, (2, INK))
-    c += rect(91, -185, 60, 42, "#bfe3f0")
-    c += rect(96, -182, 50, 12, "#f8ecd6", 1, (1, WOOD_DARK))
-    c += circle(108, -156, 6, "#f2c9a0") + rect(102, -150, 12, 8, "#fbf8f2")
-    c += circle(132, -156, 6, "#f7d6b8") + rect(126, -150, 12, 8, "#e8b422")
+    """A snapshot pinned on the wall beside the window, under the clock: the two in front of the café's sign."""
+    c = rect(-316, -112, 62, 54, "#ffffff", 1, (2, INK))
+    c += rect(-312, -108, 54, 38, "#bfe3f0")
+    c += rect(-308, -105, 46, 11, "#f8ecd6", 1, (1, WOOD_DARK))
+    c += circle(-297, -82, 6, "#f2c9a0") + rect(-303, -76, 12, 6, "#fbf8f2")
+    c += circle(-273, -82, 6, "#f7d6b8") + rect(-279, -76, 12, 6, "#e8b422")
+    c += circle(-285, -112, 3, BRICK)  # the pin
     return {"children": [shape(c)]}
 
 
@@ -455,6 +471,7 @@ for no, year, name, age in persons():
     symbols["StoryFigure_%d" % no] = figure(given, age, colour, master=master)
 symbols["StoryFigure_dirad"] = figure("ディラッド", 20, "#f0e6ff", dirad=True)
 symbols["StoryFigure_guest"] = figure("客", 30, "#9a8f80")
+symbols["StoryFigure_empty"] = {"children": []}  # a slot without a person
 
 # ---------------------------------------------------------------- picture frame
 

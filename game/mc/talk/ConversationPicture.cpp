@@ -146,6 +146,11 @@ void ConversationPicture::serveDish() {
     if (pictureMC) pictureMC->serveDish();
 }
 
+void ConversationPicture::effectsPlayed(const std::string& tags) {
+    if (!pictureMC) return;
+    for (const auto& tag : splitText(tags, ',')) pictureMC->effectPlayed(tag);
+}
+
 template <class F>
 void ConversationPicture::forEachNumber(const std::string& list, F fn) {
     if (!pictureMC) return;

@@ -1,6 +1,7 @@
 #include "mc/talk/TalkPictureArt.h"
 
 #include "common/SplitText.h"
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -106,7 +107,15 @@ std::shared_ptr<const rt::SymbolDef> compose(const std::string& name) {
     if (traits.weather != "clear")
         def->children.push_back(symbolChild("", "StoryWeather_" + traits.weather + "_" + traits.place, 0, 0));
     if (cafe) def->children.push_back(symbolChild("", "StoryProps_" + decade(year), 0, 0));
-    for (const auto& p : traits.props) def->children.push_back(symbolChild("", "StoryProp_" + p, 0, 0));
+    // A prop "photo@SE_CAMERA" waits, hidden, for the row that plays the effect.
+    for (const auto& p : traits.props) {
+        const auto at = p.find('@');
+        if (at == std::string::npos)
+            def->children.push_back(symbolChild("", "StoryProp_" + p, 0, 0));
+        else
+            def->children.push_back(
+                symbolChild("mc_on_" + p.substr(at + 1), "StoryProp_" + p.substr(0, at), 0, 0, 1, false));
+    }
     const bool master = fallback || (desc && desc->master);
     auto* t = tables();
     std::vector<double> taken;
@@ -138,7 +147,8 @@ std::shared_ptr<const rt::SymbolDef> compose(const std::string& name) {
         if (f.slot == 0 && f.master && cafe) cook = true;
         if (f.slot == 0 && !(f.master && cafe) && !baby(f)) ++standing;
     }
-    // Without slots (the sub stories, the last chapter) the extras share the room evenly, the cook at his place.
+    // Without slots (the sub stories, the last chapter) the extras stand together in the room, the cook at his
+    // place.
     const double right = cook ? 110 : 270;
     int k = 0;
     double lastX = 0;
@@ -156,7 +166,9 @@ std::shared_ptr<const rt::SymbolDef> compose(const std::string& name) {
         } else if (f.master && cafe && !master) {
             x = MASTER_X;
         } else if (!slots) {
-            x = standing > 1 ? -270 + (right + 270) * k / (standing - 1) : -150;
+            // side by side about a figure's width apart, closer where many share the room
+            const double step = standing > 1 ? std::min(150.0, (right + 270) / (standing - 1)) : 0;
+            x = standing > 1 ? (right - 270) / 2 + (k - (standing - 1) / 2.0) * step : -150;
             ++k;
         } else {
             x = extraX(taken, f.master);
@@ -194,6 +206,8 @@ std::vector<int> slotPersons(const std::string& tag) {
 }
 
 std::string figureSymbol(int personNo, int year) {
+    // A slot that the chapter leaves without a person (a seat the text does not fill) stands empty.
+    if (personNo <= 0) return "StoryFigure_empty";
     auto& lib = rt::Library::instance();
     const std::string key = std::to_string(personNo) + "_" + std::to_string(year);
     const std::string own = "StoryFigure_" + std::to_string(personNo);

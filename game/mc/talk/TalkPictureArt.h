@@ -18,7 +18,7 @@ namespace game::TalkPictureArt {
 double slotX(int slot);
 // The persons shown in the character slots of a tag's picture, slot 1 first (0: a slot without a person).
 std::vector<int> slotPersons(const std::string& tag);
-// The figure symbol of a person in a year, and of a look without a person row.
+// The figure symbol of a person in a year (an empty one for person 0), and of a look without a person row.
 std::string figureSymbol(int personNo, int year);
 std::string lookSymbol(const std::string& look, int year);
 void addResolver();

@@ -273,6 +273,11 @@ void TalkPictureBase::serveDish() {
     heldPlates.clear();
 }
 
+void TalkPictureBase::effectPlayed(const std::string& tag) {
+    if (tag == "SE_PLACE_PLATE") serveDish();
+    if (auto prop = getChildByName("mc_on_" + tag)) prop->visible = true;
+}
+
 bool TalkPictureBase::isCharaHideAnim() const {
     if (animStat_ > ANIM_NONE) return true;
     if (!tablesMade) return false;

@@ -52,6 +52,9 @@ class TalkPictureBase : public rt::MovieClip {
     // Plates that the text serves later: the plates set so far are hidden until serveDish() shows them (once).
     void holdPlatesUntilServed();
     void serveDish();
+    // An effect of the text played: "SE_PLACE_PLATE" serves the dish; a placed clip "mc_on_" + the effect's tag
+    // (a prop that the moment brings, the photo of "SE_CAMERA") becomes visible.
+    void effectPlayed(const std::string& tag);
 
     // Read-outs for the frame and for tests.
     int animStat() const { return animStat_; }

@@ -12,8 +12,9 @@ namespace game {
 namespace {
 
 // scene: place (street, room; else the café), time (evening, night; else day), weather (rain, storm), props
-// (signboard, photo). cast: "N=WHO" gives slot N its figure, "+WHO" adds a figure that stands in the picture
-// throughout; WHO is a person number, "m" (the cook of the year) or a look.
+// (signboard, photo; "photo@SE_CAMERA": shown from the row that plays the effect). cast: "N=WHO" gives slot N its
+// figure, "+WHO" adds a figure that stands in the picture throughout; WHO is a person number, "m" (the cook of the
+// year) or a look.
 struct Row {
     const char* tag;
     const char* scene;
@@ -23,7 +24,7 @@ struct Row {
 const Row ROWS[] = {
     {"1982_0", "", "1=4"},  // 源さん comes in through the door
     {"1982_1", "rain", ""},
-    {"1982_3", "signboard photo", ""},
+    {"1982_3", "signboard photo@SE_CAMERA", ""},  // the photo is taken in front of the sign
     {"1982_3_sub", "room night", "+2"},
     {"1984_1_sub", "street evening rain", "+8 +9"},
     {"1985_3_sub", "", "+m +6"},

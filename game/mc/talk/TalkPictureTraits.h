@@ -24,7 +24,7 @@ struct TalkPictureTraits {
     std::string place = "cafe";       // cafe, street, room
     std::string time = "day";         // day, evening, night
     std::string weather = "clear";    // clear, rain, storm
-    std::vector<std::string> props;   // signboard, photo
+    std::vector<std::string> props;   // signboard, photo; "photo@SE_CAMERA" from the row of that effect
     std::vector<TalkFigure> figures;  // slot figures that differ from the rule, and the extras
 };
 
