@@ -161,6 +161,7 @@ void BaseWindow::tagSet(const std::string& rawTag) {
         notifyParentFadeAnim = tag;
         setWait(fps());
     } else if (has("SE_") && !musicTag) {
+        notifyParentEffect += (notifyParentEffect.empty() ? "" : ",") + tag;
         if (!isSkip()) StorySound::playSE(tag);
     } else if (has("BGM_PLAY_") && !has("BGM_FADE_PLAY_")) {
         StorySound::playBGM("BGM_" + value("BGM_PLAY_"));

@@ -70,6 +70,7 @@ class BaseWindow : public rt::MovieClip {
     std::string notifyParentFadeAnim;
     int notifyParentIsSkip = 0;
     int notifyParentSkipDisable = 0;
+    std::string notifyParentEffect;  // the effects of a row, comma-separated ("SE_PLACE_PLATE"), also in skip mode
 
   protected:
     // The set-up; each window class runs it from construct(), when its placed clips exist.

@@ -298,6 +298,7 @@ void ConversationPop::stepWrite(int button) {
         hand(window->notifyParentCharEnterShop, [this](const std::string& v) { pictureFrame->startCharEnterShop(v); });
         hand(window->notifyParentCharSit, [this](const std::string& v) { pictureFrame->startCharSit(v); });
         hand(window->notifyParentFadeAnim, [this](const std::string& v) { pictureFrame->startFadeAnim(v); });
+        hand(window->notifyParentEffect, [this](const std::string& v) { pictureFrame->effectsPlayed(v); });
     }
     if (window && window->notifyParentIsSkip == 1) {
         window->notifyParentIsSkip = 0;

@@ -53,6 +53,14 @@ TEST(ArtBuild, FaultsNameTheFileAndTheField) {
     EXPECT_NE(e.find("BROKEN_PIC.svg"), std::string::npos) << e;
     fs::remove(root / "art/BROKEN_PIC.svg");
 
+    // A render of a figure without a person row brings its look and its age.
+    std::ofstream(root / "art/renders.json")
+        << R"({"renders": [{"name": "TALK_LOOK_x_1990", "look": {"sex": "f"}, "year": 1990, "pose": "stand"}]})";
+    e = errorOf([&] { artgen::build(o); });
+    EXPECT_NE(e.find("TALK_LOOK_x_1990"), std::string::npos) << e;
+    EXPECT_NE(e.find("\"look\""), std::string::npos) << e;
+    fs::remove(root / "art/renders.json");
+
     EXPECT_NE(errorOf([] {
                   artgen::dishSvg(7, {{"kind", "teapot"}});
               }).find("dish 7: field \"kind\""),

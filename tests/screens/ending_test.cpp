@@ -1,6 +1,11 @@
 // The ending: its sequence, the first play's review request leading to the title, and the replay with its
 // held finger and the interstitials and banner given back.
+#include <algorithm>
+
+#include "../support/person_identity.h"
+#include "common/SplitText.h"
 #include "pop/EndingPop.h"
+#include "rt/text.h"
 #include "screens_fixture.h"
 
 using namespace screentest;
@@ -133,4 +138,40 @@ TEST(EndingPop, AReplayRollsFasterWhileHeldEndsOnATapAndGivesTheAdsBack) {
     EXPECT_EQ(rig.ad->count("setHouchiOn(true)"), 1);
     EXPECT_EQ(rig.ad->count("setChudanFukkiOn(true)"), 1);
     EXPECT_EQ(rig.ad->count("showFooter"), 1);
+}
+
+// The end roll names every person of the story once, by the name of his or her last row: the master first,
+// then everyone in the order in which the chapters bring them, those that no chapter brings last.
+TEST(EndingPop, TheEndRollNamesEveryPersonInTheOrderOfTheirFirstChapter) {
+    EndingRig rig;
+    auto& t = *rig.main->dataTable;
+    auto roll = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(rig.ending->endRoll());
+    ASSERT_TRUE(roll);
+    std::vector<std::string> names;  // the roll's names, in its order
+    for (int i = 0; i < roll->numChildren(); ++i)
+        if (auto tf = std::dynamic_pointer_cast<rt::TextField>(roll->getChildAt(i)))
+            for (const auto& part : game::splitText(tf->text(), ' '))
+                if (!part.empty()) names.push_back(part);
+    const auto ids = testpersons::identities(t);
+    std::vector<const testpersons::Identity*> order;
+    auto bring = [&](int p) {
+        for (const auto& id : ids)
+            if (id.rows.count(p) && std::find(order.begin(), order.end(), &id) == order.end()) order.push_back(&id);
+    };
+    bring(1);  // the master
+    for (int i = 1; i <= t.getScenarioChronologyMax(); ++i)
+        for (int p : game::splitNumbers(t.getScenarioAppearanceCharactor(t.getScenarioChronologyShortcut(i)))) bring(p);
+    const size_t brought = order.size();
+    for (const auto& id : ids) bring(*id.rows.begin());
+    EXPECT_EQ(brought, order.size()) << "every person comes in a chapter";
+    // Each name is a family and a given name ("日向 誠一"): two words of the roll's text.
+    std::vector<std::string> want;
+    for (const auto* id : order) want.push_back(t.getPersonName(id->lastRow));
+    std::vector<std::string> got;
+    for (size_t k = 0; k + 1 < names.size(); ++k)
+        for (const auto& w : want)
+            if (w == names[k] + " " + names[k + 1] || w == names[k]) got.push_back(w);
+    for (const char* missing : {"春野 千夏", "大河内 剛", "日向 湊", "橘 ことね"})
+        EXPECT_NE(std::find(got.begin(), got.end(), missing), got.end()) << missing;
+    EXPECT_EQ(got, want);
 }

@@ -51,13 +51,49 @@ TEST_F(PictureTest, StartViewsAndDishesFollowTheTable) {
         frame->changePicture(c.tag);
         for (int s : c.visible) EXPECT_TRUE(shown(s)) << c.tag << " slot " << s;
         for (int s : c.hidden) EXPECT_FALSE(shown(s)) << c.tag << " slot " << s;
+        // The dishes stand on their plates, hidden until the row that serves them.
         for (auto [p, dish] : c.plates) {
             const int want = dish ? dish : m->dataTable->getKeyPersonCookNo(c.tag);
-            EXPECT_TRUE(plate(p)) << c.tag << " plate " << p;
+            EXPECT_FALSE(plate(p)) << c.tag << " plate " << p;
             EXPECT_EQ(pic()->cookNo(p), want) << c.tag << " plate " << p;
         }
+        frame->serveDish();
+        for (auto [p, dish] : c.plates) EXPECT_TRUE(plate(p)) << c.tag << " plate " << p;
         for (int p : c.noPlate) EXPECT_FALSE(pic()->cook(p)) << c.tag << " plate " << p;
     }
+}
+
+TEST_F(PictureTest, PlatesWaitForTheServingRowOnlyWhereTheTextServesLater) {
+    make();
+    auto rows = [](const std::string& second) {
+        return scenarioFile({{"1982_1", Rows{{"+", "マスター", "いらっしゃい"}, {second, "マスター", "どうぞ"}}}});
+    };
+    for (auto [second, held] : {std::pair{"SE_PLACE_PLATE", true}, {"delay_12,SE_PLACE_PLATE", true}, {"+", false}}) {
+        useData({{"ScenarioData.txt", rows(second)}});
+        frame->changePicture("1982_1");
+        EXPECT_EQ(plate(1), !held) << second;
+        frame->serveDish();
+        EXPECT_TRUE(plate(1)) << second;
+        frame->serveDish();  // a second serve changes nothing
+        EXPECT_TRUE(plate(1)) << second;
+    }
+}
+
+TEST_F(PictureTest, ThePhotoOfTheSignAppearsWithTheCameraAndTheDishWithTheServingEffect) {
+    make();
+    frame->changePicture("1982_3");
+    auto photo = pic()->getChildByName("mc_on_SE_CAMERA");
+    ASSERT_TRUE(photo);
+    EXPECT_FALSE(photo->visible);
+    EXPECT_FALSE(plate(1));
+    frame->effectsPlayed("SE_KETTEI");
+    EXPECT_FALSE(photo->visible);
+    EXPECT_FALSE(plate(1));
+    frame->effectsPlayed("SE_PLACE_PLATE");
+    EXPECT_TRUE(plate(1));
+    EXPECT_FALSE(photo->visible);
+    frame->effectsPlayed("SE_PAPER_FRIP,SE_CAMERA");
+    EXPECT_TRUE(photo->visible);
 }
 
 TEST_F(PictureTest, ClassNamesAndCaptions) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "../cafe/cafe_fixture.h"
+#include "common/SplitText.h"
+#include "mc/talk/ConversationPicture.h"
 #include "mc/talk/StorySound.h"
 #include "pop/ConversationPop.h"
 #include "rt/bitmap.h"
@@ -129,6 +131,33 @@ inline std::string scenarioFile(const std::vector<std::pair<std::string, Rows>>&
         out += line + "\r\n";
     }
     return out;
+}
+
+// Plays the character and fade cues of one row's tag cell on a picture frame, as the story popup forwards
+// them (exit, leave, enter shop, sit, fade), then ends every fade at once as skip mode does.
+inline void playRowCues(game::ConversationPicture& frame, const std::string& cell) {
+    std::string exits, leaves, enters, sits, fade;
+    for (const auto& c : game::splitText(cell, ',')) {
+        auto add = [&](std::string& list, const std::string& prefix) {
+            if (c.rfind(prefix, 0) != 0) return false;
+            list += (list.empty() ? "" : ",") + c.substr(prefix.size());
+            return true;
+        };
+        if (add(exits, "chara_exit_") || add(leaves, "chara_leave_") || add(enters, "chara_enter_shop_") ||
+            add(sits, "chara_sit_"))
+            continue;
+        if (c.find("fade_") != std::string::npos) fade = c;
+    }
+    if (!exits.empty()) frame.startCharExit(exits);
+    if (!leaves.empty()) frame.startCharLeave(leaves);
+    if (!enters.empty()) frame.startCharEnterShop(enters);
+    if (!sits.empty()) frame.startCharSit(sits);
+    if (!fade.empty()) frame.startFadeAnim(fade);
+    std::string effects;
+    for (const auto& c : game::splitText(cell, ','))
+        if (c.rfind("SE_", 0) == 0) effects += (effects.empty() ? "" : ",") + c;
+    if (!effects.empty()) frame.effectsPlayed(effects);
+    frame.scenarioSkipping();
 }
 
 }  // namespace storytest

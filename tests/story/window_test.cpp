@@ -120,7 +120,7 @@ TEST_F(WindowTest, InlineTags) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
         window->notifyParentCharExit = window->notifyParentCharEnterShop = window->notifyParentCharSit = "";
-        window->notifyParentCharLeave = window->notifyParentFadeAnim = "";
+        window->notifyParentCharLeave = window->notifyParentFadeAnim = window->notifyParentEffect = "";
         load("T_" + std::to_string(i));
         EXPECT_EQ(window->notifyParentCharExit, c.exit) << c.tags;
         EXPECT_EQ(window->notifyParentCharEnterShop, c.enter) << c.tags;
@@ -128,6 +128,10 @@ TEST_F(WindowTest, InlineTags) {
         EXPECT_EQ(window->notifyParentCharLeave, c.leave) << c.tags;
         EXPECT_EQ(window->notifyParentFadeAnim, c.fade) << c.tags;
         EXPECT_EQ(sounds, c.sounds) << c.tags;
+        // The row's effects reach the picture too (a dish served, a photo taken).
+        EXPECT_EQ(window->notifyParentEffect,
+                  c.sounds.size() == 1 && c.sounds[0].rfind("playSE ", 0) == 0 ? c.sounds[0].substr(7) : "")
+            << c.tags;
         EXPECT_EQ(window->isDispDelay() && !window->getIsWriteStart(), c.waits) << c.tags;
         for (int f = 0; f < 60; ++f) frame();  // let any wait run out
     }
@@ -186,6 +190,7 @@ TEST_F(WindowTest, SkipModeRunsOneRowAFrameSilentlyAndFeedsTheBacklog) {
     }
     EXPECT_EQ(frames, 4);  // three rows after the first, then the end
     EXPECT_EQ(window->notifyParentCharSit, "2");
+    EXPECT_EQ(window->notifyParentEffect, "SE_DOOR_OPEN");  // silent, but the picture still hears of it
     EXPECT_EQ(sounds, (std::vector<std::string>{"playBGM BGM_ENDING"}));
     EXPECT_EQ(log, (std::vector<std::string>{"A|一##二", "B|三", "A|四", "A|五"}));
     // A tap in skip mode asks the owner to switch it off.

@@ -463,15 +463,25 @@ Result build(const Options& o) {
             Pose pose;
             if (!parsePose(e.value("pose", "stand"), pose))
                 throw std::runtime_error(rf.string() + ": render \"" + name + "\": field \"pose\" unknown");
-            auto it = tr.persons.find(person);
-            if (it == tr.persons.end())
+            // A figure without a person row brings its own look and its age in the render's year.
+            Person own;
+            const Person* who = nullptr;
+            if (e.contains("look")) {
+                if (!e["look"].is_object() || !e.value("age", json()).is_number())
+                    throw std::runtime_error(rf.string() + ": render \"" + name +
+                                             "\": field \"look\" must be a trait row, with a number \"age\"");
+                own = {e["look"], year - e["age"].get<int>(), name};
+                who = &own;
+            } else if (auto it = tr.persons.find(person); it != tr.persons.end()) {
+                who = &it->second;
+            }
+            if (!who)
                 throw std::runtime_error(rf.string() + ": render \"" + name + "\": field \"person\": no such person");
             if (!(scale > 0 && scale <= 8))
                 throw std::runtime_error(rf.string() + ": render \"" + name +
                                          "\": field \"scale\" must be above 0 and at most 8");
-            out.png(name,
-                    rasterise(characterSvg(it->second, year, pose, frame - 1, scale), int(std::lround(FIG_W * scale)),
-                              int(std::lround(FIG_H * scale)), rf.string() + ": render " + name));
+            out.png(name, rasterise(characterSvg(*who, year, pose, frame - 1, scale), int(std::lround(FIG_W * scale)),
+                                    int(std::lround(FIG_H * scale)), rf.string() + ": render " + name));
         }
     }
     // Static pictures: every *.svg below assets/art/ at its own size, named by its file name.

@@ -353,6 +353,53 @@ def pop_symbol(cls, dialog_kids, extra=None):
     return {"class": cls, "children": kids + (extra or [])}, {"children": dialog_kids}
 
 
+def read_table(name):
+    """A data file of textfile/ as rows of cells, without its header."""
+    with open(os.path.join(ROOT, "textfile", name), encoding="utf-8") as f:
+        rows = [line.split("\t") for line in f.read().replace("\r\n", "\n").strip("\n").split("\n")]
+    return rows[1:]
+
+
+def story_persons():
+    """Every person of the story once, in the order of first appearance: the chapters of the chronology in
+    order, each chapter's persons in their data order; persons that no chapter brings follow by their first
+    year. Rows of the person table with the same given name and birth year are one person at different ages
+    (a family name may change with a marriage); the roll names the person by the last row's name."""
+    rows = [(int(r[0]), int(r[1]), r[2], int(r[5])) for r in read_table("KeyPersonProfileData.txt")]
+    ident, persons = {}, {}
+    for no, first, name, age in rows:
+        key = (name.split(" ")[-1], first - age)
+        ident[no] = key
+        persons.setdefault(key, []).append((first, name))
+    order = []
+    for r in read_table("ScenarioChronologyData.txt"):
+        for p in r[3].split(","):
+            if p.isdigit() and int(p) in ident and ident[int(p)] not in order:
+                order.append(ident[int(p)])
+    order += sorted((k for k in persons if k not in order), key=lambda k: min(persons[k])[0])
+    return [(min(persons[k])[0], max(persons[k])[1]) for k in order]
+
+
+def end_roll_lines():
+    """The end roll: the café's master, then everyone the story brings by the decade of their first visit,
+    two names a line, then the closing words."""
+    persons = story_persons()
+    lines = [("汐見亭 ものがたり", 44, "#ffe7a3"), ("", 30, None), ("マスター", 26, "#c9b8e0"),
+             (persons[0][1], 34, "#fff6e8"), ("", 20, None)]
+    decades = {}
+    for first, name in persons[1:]:
+        decades.setdefault(first // 10 * 10, []).append(name)
+    for decade in sorted(decades):
+        lines.append(("%d年代に出会った人たち" % decade, 26, "#c9b8e0"))
+        names = decades[decade]
+        for k in range(0, len(names), 2):
+            lines.append(("  ".join(names[k:k + 2]), 32, "#fff6e8"))
+        lines.append(("", 20, None))
+    lines += [("そして", 26, "#c9b8e0"), ("この店に来てくれた", 32, "#fff6e8"), ("すべてのお客さま", 32, "#fff6e8"),
+              ("", 30, None), ("35年間", 30, "#ffe7a3"), ("ありがとうございました", 34, "#ffe7a3")]
+    return lines
+
+
 def screens():
     s = {}
     b = {}
@@ -526,12 +573,7 @@ def screens():
         shape([["lineStyle", 2, "#d8cbb3"], ["beginFill", "#fffaf0"], ["drawRect", -230, -190, 460, 400], ["endFill"]]),
         sym("mc_pic", "EndingPhotoPicture", -200, -172),
         text("txt_caption", -220, 154, 440, 44, "1982 - 2017  汐見亭", 26, "#6b5a4a")]}
-    credits = [("汐見亭 ものがたり", 44, "#ffe7a3"), ("", 30, None), ("マスター", 26, "#c9b8e0"), ("日向 誠一", 34, "#fff6e8"),
-               ("", 20, None), ("ピアノの先生", 26, "#c9b8e0"), ("日向 さやか", 34, "#fff6e8"), ("", 20, None),
-               ("常連のみなさん", 26, "#c9b8e0"), ("佐伯 拓海  佐伯 由紀", 32, "#fff6e8"), ("木村 まこと", 32, "#fff6e8"),
-               ("源さん  大地", 32, "#fff6e8"), ("黒田 先生", 32, "#fff6e8"), ("", 20, None),
-               ("そして", 26, "#c9b8e0"), ("この店に来てくれた", 32, "#fff6e8"), ("すべてのお客さま", 32, "#fff6e8"),
-               ("", 30, None), ("35年間", 30, "#ffe7a3"), ("ありがとうございました", 34, "#ffe7a3")]
+    credits = end_roll_lines()
     roll = []
     y = 0
     for i, (line, size, col) in enumerate(credits):

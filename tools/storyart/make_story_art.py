@@ -113,24 +113,37 @@ symbols = {}
 # ---------------------------------------------------------------- places (picture band: -320..320 x -200..200)
 
 
-def place(night):
-    sky_top, sky_low = ("#22325a", "#3d4f7c") if night else ("#bfe3f0", "#e6f4f7")
-    sea = "#2c4a6e" if night else SEA
-    wall = "#c9b48f" if night else WALL
+SKIES = {"day": ("#bfe3f0", "#e6f4f7", SEA), "evening": ("#f0a36a", "#f8d49a", "#b0728a"),
+         "night": ("#22325a", "#3d4f7c", "#2c4a6e")}
+
+
+def sky_lights(c, time, x0, x1, y0):
+    """Sun, clouds, evening sun or moon and stars in a sky from x0 to x1 whose top is y0."""
+    w = x1 - x0
+    if time == "night":
+        c += circle(x0 + w * 0.85, y0 + 38, 16, "#f6efc8")
+        for k in range(5):
+            c += circle(x0 + w * (0.1 + 0.15 * k), y0 + 28 + (k % 2) * 20, 2, "#fff8d8")
+    elif time == "evening":
+        c += circle(x0 + w * 0.78, y0 + 150, 30, "#f26b3a", 0.95)
+        c += ellipse(x0 + w * 0.1, y0 + 40, 90, 14, "#f9c7a0", 0.8)
+    else:
+        c += circle(x0 + w * 0.88, y0 + 38, 18, SUNSET, 0.9)
+        c += ellipse(x0 + w * 0.15, y0 + 28, 70, 18, "#ffffff", 0.85)
+        c += ellipse(x0 + w * 0.4, y0 + 18, 50, 14, "#ffffff", 0.8)
+
+
+def cafe(time):
+    sky_top, sky_low, sea = SKIES[time]
+    night = time == "night"
+    wall = {"day": WALL, "evening": "#f0d3ae", "night": "#c9b48f"}[time]
     c = rect(-320, -200, 640, 400, wall)
     # the big window onto the sea
     c += rrect(-250, -178, 330, 200, 10, sky_top, 1, (4, WOOD_DARK))
     c += rect(-246, -110, 322, 40, sky_low)
     c += rect(-246, -70, 322, 88, sea)
-    c += stroke([(-246, -70), (76, -70)], 2, "#e9f3f6" if not night else "#6c7fa8")
-    if night:
-        c += circle(30, -140, 16, "#f6efc8")
-        for sx, sy in [(-200, -150), (-150, -130), (-90, -160), (-40, -135)]:
-            c += circle(sx, sy, 2, "#fff8d8")
-    else:
-        c += circle(40, -140, 18, SUNSET, 0.9)
-        c += ellipse(-200, -150, 70, 18, "#ffffff", 0.85)
-        c += ellipse(-120, -160, 50, 14, "#ffffff", 0.8)
+    c += stroke([(-246, -70), (76, -70)], 2, "#6c7fa8" if night else "#e9f3f6")
+    sky_lights(c, time, -246, 76, -178)
     c += rect(-88, -178, 6, 200, WOOD_DARK)
     # shelf with cups behind the master
     c += rect(120, -120, 190, 10, WOOD)
@@ -139,18 +152,125 @@ def place(night):
     c += rect(120, -40, 190, 10, WOOD)
     for i in range(5):
         c += rrect(130 + i * 36, -80, 22, 40, 4, ["#7a3b2e", "#3f6b4a", "#b5651d", "#2f4f8f", "#8b5a8c"][i], 1, (2, INK))
-    # lamp
+    # lamp, lit after dark
     c += stroke([(-80, -200), (-80, -186)], 2, INK)
-    c += poly([(-104, -160), (-56, -160), (-68, -186), (-92, -186)], "#f6d28b" if not night else "#ffd77a", 1, (2, INK))
-    if night:
+    c += poly([(-104, -160), (-56, -160), (-68, -186), (-92, -186)], "#ffd77a" if time != "day" else "#f6d28b", 1, (2, INK))
+    if time != "day":
         c += circle(-80, -150, 60, "#ffe7a0", 0.25)
     # floor strip
     c += rect(-320, 160, 640, 40, WOOD_DARK)
-    symbols["StoryPlace_" + ("night" if night else "day")] = {"children": [shape(c)]}
+    return c
 
 
-place(False)
-place(True)
+def street(time):
+    """The shopping street towards the sea: shop fronts on both sides, the sea at its end."""
+    sky_top, sky_low, sea = SKIES[time]
+    c = rect(-320, -200, 640, 400, sky_top)
+    c += rect(-320, -80, 640, 40, sky_low)
+    sky_lights(c, time, -320, 320, -200)
+    c += rect(-120, -60, 240, 40, sea)
+    lit = time != "day"
+    for side in (-1, 1):
+        for k in range(3):
+            x = side * (130 + k * 70) - (60 if side > 0 else 0)
+            h = 170 + k * 30
+            col = ["#e8d2b0", "#d9b89a", "#efe0c4"][k]
+            c += rect(x, 60 - h, 60, h + 40, col, 1, (2, INK))
+            c += rect(x + 8, 40 - h * 0.5, 44, 36, "#ffe7a0" if lit else "#bcd8e4", 1, (2, INK))
+            c += rect(x, 60 - h, 60, 12, [BRICK, SEA, SUNSET][k], 1, (2, INK))
+    # the road and its lamps
+    c += poly([(-320, 200), (320, 200), (120, -20), (-120, -20)], "#b9ab96")
+    c += stroke([(0, 200), (0, -20)], 3, "#e8dcc6")
+    for x in (-170, 170):
+        c += stroke([(x, 200), (x, -40)], 4, INK)
+        c += circle(x, -46, 10, "#ffe7a0" if lit else "#f3ead6", 1, (2, INK))
+        if lit:
+            c += circle(x, -46, 36, "#ffe7a0", 0.3)
+    return c
+
+
+def room(time):
+    """A small room at home: tatami, a low table, a window and a bare bulb."""
+    sky_top, sky_low, sea = SKIES[time]
+    c = rect(-320, -200, 640, 400, "#e9d8b4" if time == "day" else "#cdb68c")
+    c += rrect(-220, -170, 200, 150, 6, sky_top, 1, (4, WOOD_DARK))
+    sky_lights(c, time, -216, -24, -166)
+    c += rect(-122, -170, 4, 150, WOOD_DARK) + rect(-220, -98, 200, 4, WOOD_DARK)
+    c += rect(-320, 120, 640, 80, "#c9c08a")
+    for x in range(-320, 320, 80):
+        c += stroke([(x, 120), (x, 200)], 2, "#a89e6a")
+    c += rect(140, -200, 4, 70, INK) + circle(142, -122, 14, "#fff3c4", 1, (2, INK))
+    if time != "day":
+        c += circle(142, -122, 90, "#fff3c4", 0.22)
+    c += rect(60, -10, 220, 60, "#e2c79a", 1, (2, INK))  # a chest of drawers
+    return c
+
+
+for place_name, draw in (("cafe", cafe), ("street", street), ("room", room)):
+    for time in ("day", "evening", "night"):
+        symbols["StoryPlace_%s_%s" % (place_name, time)] = {"children": [shape(draw(time))]}
+
+
+def rain(x0, y0, w, h, heavy, cafe=False):
+    """An overcast sky over sun and moon, then the streaks. Over the café's window the window's middle bar and
+    the lamp that hangs in front of it stay clear: the rain is outside."""
+    def tint(ax, ay, aw, ah):
+        return rect(ax, ay, aw, min(ah, y0 + h * 0.55 - ay), "#8d99a5", 0.92) + \
+            rect(ax, ay, aw, y0 + h - ay, "#5d6b7a", 0.35 if heavy else 0.25)
+    lamp_low = -156  # the lamp shade's lower edge
+    if cafe:
+        c = tint(x0, y0, -106 - x0, h) + tint(-106, lamp_low, 18, h) + tint(-82, lamp_low, 28, h) + \
+            tint(-54, y0, x0 + w + 54, h)
+    else:
+        c = tint(x0, y0, w, h)
+
+    def clear(x, y):
+        return not cafe or not (-92 <= x <= -78 or (-110 <= x <= -50 and y < lamp_low))
+    k = 0
+    for y in range(int(y0) + 6, int(y0 + h) - 10, 22):
+        for x in range(int(x0) + (k % 2) * 11, int(x0 + w) - 6, 22 if heavy else 30):
+            if clear(x, y) and clear(x - 4, y + 12):
+                c += stroke([(x, y), (x - 4, y + 12)], 2, "#e6eef5")
+        k += 1
+    return c
+
+
+# rain over the café's window, or over the whole outside place; a storm adds wind-bent trees
+symbols["StoryWeather_rain_cafe"] = {"children": [shape(rain(-246, -174, 322, 192, False, True))]}
+symbols["StoryWeather_storm_cafe"] = {"children": [shape(rain(-246, -174, 322, 192, True, True) + stroke([(-200, 18), (-170, -60), (-130, -90)], 5, "#3f5a3a"))]}
+for place_name in ("street", "room"):
+    box = (-320, -200, 640, 400) if place_name == "street" else (-216, -166, 192, 142)
+    symbols["StoryWeather_rain_" + place_name] = {"children": [shape(rain(*box, False))]}
+    symbols["StoryWeather_storm_" + place_name] = {"children": [shape(rain(*box, True))]}
+
+
+def signboard():
+    """千夏's sign: waves, the evening sun and a coffee cup, 「喫茶汐見亭」; leaning on the counter between the guest
+    and the master, where neither hides it."""
+    dx = 250
+    c = rrect(-312 + dx, -10, 150, 130, 8, "#f8ecd6", 1, (4, WOOD_DARK))
+    c += circle(-250 + dx, 40, 22, "#f26b3a")
+    c += rect(-304 + dx, 40, 134, 36, SEA)
+    for x in range(-304 + dx, -176 + dx, 26):
+        c += [["lineStyle", 3, "#ffffff"], ["moveTo", x, 52], ["curveTo", x + 6, 44, x + 13, 52],
+              ["curveTo", x + 19, 60, x + 26, 52], ["lineStyle"]]
+    c += rrect(-206 + dx, 78, 26, 20, 6, "#ffffff", 1, (2, INK))
+    return {"children": [shape(c), text("", -306 + dx, -4, 138, 30, 22, WOOD_DARK, "喫茶汐見亭", align="center")]}
+
+
+def photo():
+    """A snapshot pinned on the wall beside the window, under the clock: the two in front of the café's sign."""
+    c = rect(-316, -112, 62, 54, "#ffffff", 1, (2, INK))
+    c += rect(-312, -108, 54, 38, "#bfe3f0")
+    c += rect(-308, -105, 46, 11, "#f8ecd6", 1, (1, WOOD_DARK))
+    c += circle(-297, -82, 6, "#f2c9a0") + rect(-303, -76, 12, 6, "#fbf8f2")
+    c += circle(-273, -82, 6, "#f7d6b8") + rect(-279, -76, 12, 6, "#e8b422")
+    c += circle(-285, -112, 3, BRICK)  # the pin
+    return {"children": [shape(c)]}
+
+
+symbols["StoryProp_signboard"] = signboard()
+symbols["StoryProp_photo"] = photo()
 
 
 def props(decade):
@@ -204,9 +324,12 @@ for d in ["1980", "1990", "2000", "2010"]:
 
 symbols["StoryCoverBlack"] = {"children": [shape(rect(-320, -200, 640, 400, "#1a120c"))]}
 symbols["StoryCoverWhite"] = {"children": [shape(rect(-320, -200, 640, 400, "#fffaf0"))]}
+# The blackout: the room goes dark but for the candle on the counter (placed at slot 1's x).
 symbols["StorySpotlight"] = {"children": [shape(
-    poly([(-40, -200), (40, -200), (140, 200), (-140, 200)], "#fff3c4", 0.45) +
-    ellipse(-130, 150, 260, 50, "#fff3c4", 0.5))]}
+    [["lineStyle"], ["beginGradientFill", "radial", ["#fff1c0", "#3a2a1e", "#120c08"], [0.15, 0.7, 0.86], [0, 120, 255],
+                     [520, 440, 0, -260 + 40, -220 + 90]],
+     ["drawRect", -170, -200, 640, 400], ["endFill"]] +
+    rect(30, 96, 10, 24, "#f8ecd6", 1, (2, INK)) + ellipse(29, 80, 12, 18, "#ffcc55") + ellipse(31, 86, 6, 9, "#fff6d8"))]}
 
 # ---------------------------------------------------------------- persons
 
@@ -348,6 +471,7 @@ for no, year, name, age in persons():
     symbols["StoryFigure_%d" % no] = figure(given, age, colour, master=master)
 symbols["StoryFigure_dirad"] = figure("ディラッド", 20, "#f0e6ff", dirad=True)
 symbols["StoryFigure_guest"] = figure("客", 30, "#9a8f80")
+symbols["StoryFigure_empty"] = {"children": []}  # a slot without a person
 
 # ---------------------------------------------------------------- picture frame
 
@@ -547,8 +671,45 @@ for r in table("ScenarioChronologyData.txt"):
             wanted.add((p, year))
     if master in names:
         wanted.add((master, year))
+# Persons a picture shows beyond the chapter's own list (the cast table of game/mc/talk/TalkPictureTraits.cpp).
+wanted |= {(24, 1993)}  # 湊, four, at the stadium (1993_1_sub)
 renders = [{"name": "TALK_CHAR_%d_%d" % (p, y), "person": p, "year": y, "pose": "stand", "scale": TALK_SCALE}
            for p, y in sorted(wanted)]
+# Speakers without a person row who stand in a picture (the looks of game/mc/talk/TalkPictureTraits.cpp): their
+# trait row and their age, drawn in every year they speak in.
+LOOKS = {
+    "pupil": ("子どもたち", 9, {"sex": "f", "hair": "twintail", "hairColor": "#2b1d14", "item": "randoseru", "itemColor": "#c9553f"}),
+    "nao": ("ナオ", 16, {"sex": "f", "hair": "bob", "hairColor": "#6b4226", "eyes": "round", "item": "phone", "top": "#b8d8e8", "bottom": "#2f4a73"}),
+    "takahashi": ("高橋", 17, {"sex": "m", "hair": "buzz", "hairColor": "#1f1a17", "face": "round", "item": "cap", "itemColor": "#2f4f8f", "top": "#f3f1ea", "bottom": "#f3f1ea"}),
+    "ishii": ("石井", 17, {"sex": "m", "hair": "buzz", "hairColor": "#1f1a17", "face": "oval", "brows": "thick", "top": "#f3f1ea", "bottom": "#2f4f8f"}),
+    "matsumoto": ("松本", 16, {"sex": "m", "hair": "spiky", "hairColor": "#2b1d14", "face": "long", "eyes": "narrow", "top": "#2f4f8f", "bottom": "#3b3f46"}),
+    "emi": ("恵美", 36, {"sex": "f", "hair": "bun", "hairColor": "#3a2a1e", "face": "round", "item": "apron", "apronColor": "#3f6b4a", "top": "#d9b89a", "bottom": "#5b6a7f"}),
+    "mayu": ("まゆ", 30, {"sex": "f", "hair": "long", "hairColor": "#4a2f1f", "eyes": "lashes", "item": "tote", "top": "#d9d4cc", "bottom": "#6b6259"}),
+    "sora": ("そら", 4, {"sex": "m", "hair": "messy", "hairColor": "#2b1d14", "face": "round", "top": "#f2a65a", "bottom": "#3f5f8f"}),
+    "shizue": ("静江", 76, {"sex": "f", "hair": "bun", "hairColor": "#3a2a1e", "face": "oval", "item": "necklace", "top": "#8b5a8c", "bottom": "#5a4636"}),
+    "nanami": ("七海", 24, {"sex": "f", "hair": "ponytail", "hairColor": "#2b1d14", "eyes": "round", "item": "briefcase", "top": "#e9ecef", "bottom": "#3f4a52"}),
+}
+speaker_years = {}
+cur = None
+for f in sorted(os.listdir(os.path.join(ROOT, "textfile", "src"))):
+    if not (f.startswith("scenario_") and f.endswith(".tsv")):
+        continue
+    with open(os.path.join(ROOT, "textfile", "src", f), encoding="utf-8") as fh:
+        for line in fh.read().split("\n"):
+            cells = line.split("\t")
+            if not line.strip() or line.startswith("#") or len(cells) < 3:
+                continue
+            if cur is None:
+                cur = cells[0]
+            elif cells[0] == "end":
+                cur = None
+            elif cur[:4].isdigit():
+                for sp in cells[1].split("&"):
+                    speaker_years.setdefault(sp, set()).add(int(cur[:4]))
+for look, (speaker, age, traits) in sorted(LOOKS.items()):
+    for y in sorted(speaker_years.get(speaker, ())):
+        renders.append({"name": "TALK_LOOK_%s_%d" % (look, y), "look": traits, "age": age, "year": y,
+                        "pose": "stand", "scale": TALK_SCALE})
 # Dirad, the heroine (slot 101 of the pictures that place her, from 1989 on), is the master's wife, who stands
 # behind the counter with him: drawn from the row of her person that applies in each year.
 DIRAD_NAME = "さやか"

@@ -130,6 +130,25 @@ void ConversationPicture::changePicture(const std::string& tag) {
     if (auto area = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(pictureArea_)) area->addChild(pictureMC);
     pictureMC->checkPrearrangedMc();
     pictureMC->setCookNo(1, t ? t->getKeyPersonCookNo(tag) : 0);
+    if (t && servesLater(*t, tag)) pictureMC->holdPlatesUntilServed();
+}
+
+bool ConversationPicture::servesLater(Tables& t, const std::string& tag) {
+    const auto rows = t.getStageScenario(tag);
+    // rows[0] is the header, rows[1] the tag's own row, rows[2] its first story line (whose commands act while
+    // the popup opens).
+    for (size_t r = 3; r < rows.size() && rows[r][0] != "end"; ++r)
+        if (rows[r][0].find("SE_PLACE_PLATE") != std::string::npos) return true;
+    return false;
+}
+
+void ConversationPicture::serveDish() {
+    if (pictureMC) pictureMC->serveDish();
+}
+
+void ConversationPicture::effectsPlayed(const std::string& tags) {
+    if (!pictureMC) return;
+    for (const auto& tag : splitText(tags, ',')) pictureMC->effectPlayed(tag);
 }
 
 template <class F>

@@ -13,6 +13,8 @@
 
 namespace game {
 
+class Tables;
+
 class AnimHelperManager;
 class TalkPictureBase;
 
@@ -41,6 +43,13 @@ class ConversationPicture : public rt::MovieClip {
     void startCharSit(const std::string& chrNosStr);
     void startFadeAnim(const std::string& tag);
     void scenarioSkipping();
+    // The row that serves the dish: the plates held since the picture was made appear.
+    void serveDish();
+    // The effects of a row ("SE_PLACE_PLATE,SE_CAMERA"): the dish is served, the props that wait for an effect
+    // appear.
+    void effectsPlayed(const std::string& tags);
+    // Whether the chapter's text serves its dish on a later row than its first ("SE_PLACE_PLATE").
+    static bool servesLater(Tables& tables, const std::string& tag);
     bool isMove() const;
     bool isCharaHideAnim() const;
     int currentYear() const { return _currentYear; }

@@ -259,6 +259,25 @@ void TalkPictureBase::scenarioSkipping() {
     StorySound::stopSE("SE_DOOR_OPEN");
 }
 
+void TalkPictureBase::holdPlatesUntilServed() {
+    heldPlates.clear();
+    for (int n = 1; n < static_cast<int>(cooks.size()); ++n) {
+        if (!cooks[n] || !cooks[n]->visible) continue;
+        heldPlates.push_back(n);
+        hideCook(n);
+    }
+}
+
+void TalkPictureBase::serveDish() {
+    for (int n : heldPlates) dispCook(n);
+    heldPlates.clear();
+}
+
+void TalkPictureBase::effectPlayed(const std::string& tag) {
+    if (tag == "SE_PLACE_PLATE") serveDish();
+    if (auto prop = getChildByName("mc_on_" + tag)) prop->visible = true;
+}
+
 bool TalkPictureBase::isCharaHideAnim() const {
     if (animStat_ > ANIM_NONE) return true;
     if (!tablesMade) return false;

@@ -49,6 +49,12 @@ class TalkPictureBase : public rt::MovieClip {
     void startFadeAnim(const std::string& tag);
     void scenarioSkipping();
     bool isCharaHideAnim() const;
+    // Plates that the text serves later: the plates set so far are hidden until serveDish() shows them (once).
+    void holdPlatesUntilServed();
+    void serveDish();
+    // An effect of the text played: "SE_PLACE_PLATE" serves the dish; a placed clip "mc_on_" + the effect's tag
+    // (a prop that the moment brings, the photo of "SE_CAMERA") becomes visible.
+    void effectPlayed(const std::string& tag);
 
     // Read-outs for the frame and for tests.
     int animStat() const { return animStat_; }
@@ -83,6 +89,7 @@ class TalkPictureBase : public rt::MovieClip {
     std::vector<rt::DisplayObjectPtr> keyPersons;
     std::vector<rt::DisplayObjectPtr> cooks;
     std::vector<int> cookNos;
+    std::vector<int> heldPlates;
     std::vector<int> charFadeFlgs;
     std::vector<double> charaFadeSpeeds;
     std::vector<int> charaFadeCnts;
