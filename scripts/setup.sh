@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 PKGS=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsqlite3-dev sqlite3
-      libcurl4-openssl-dev librsvg2-dev nlohmann-json3-dev libcpp-httplib-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
+      libcurl4-openssl-dev libicu-dev librsvg2-dev nlohmann-json3-dev libcpp-httplib-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
       fonts-ipafont-gothic fonts-motoya-l-maruberi fontconfig xvfb xauth xdotool python3 clang-format)
 missing=()
 for p in "${PKGS[@]}"; do

@@ -1,0 +1,38 @@
+#pragma once
+// The line breaker of every text field: where a line may end, by the Unicode line breaking rules with the
+// strict Japanese rules (ICU's line break iterator for "ja@lb=strict"): no closing mark, small kana,
+// iteration mark or prolonged sound mark begins a line, no opening bracket ends one, no Latin word or number
+// is broken; in addition a katakana word is never broken. Phrase marks (U+200B, carried in the text where a
+// phrase ends, never shown) say where a line is best broken.
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace rt::textlines {
+
+constexpr uint32_t kPhraseMark = 0x200B;
+
+// What may happen before character i (i > 0) of a paragraph.
+enum Break : uint8_t { None = 0, Legal = 1, Phrase = 3 /* legal, and a phrase boundary */ };
+
+// One entry per character of `cps` (one paragraph, no line feeds). Entry 0 is always None.
+std::vector<uint8_t> opportunities(const std::vector<uint32_t>& cps);
+
+// Characters that take no room at a line's end and may stand past its edge (spaces, phrase marks).
+bool hangsAsSpace(uint32_t cp);
+// Full stops and commas, which may stand past the right edge when the line would otherwise end before them.
+bool hangsAsMark(uint32_t cp);
+
+// A line that ends at a phrase boundary is taken when it fills at least this share of the line width;
+// otherwise the line ends at the last legal break that fits. When the break would leave the paragraph a last
+// line of at most kShortLastLine characters, an earlier phrase boundary needs only the second share.
+constexpr double kPhraseMinShare = 0.7;
+constexpr size_t kShortLastLine = 3;
+constexpr double kPhraseMinShareBeforeShortLine = 0.5;
+
+// Lines [begin, end) of one paragraph: the characters, their advances and the width they may fill.
+std::vector<std::pair<size_t, size_t>> wrap(const std::vector<uint32_t>& cps, const std::vector<double>& advances,
+                                            double width);
+
+}  // namespace rt::textlines
