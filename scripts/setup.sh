@@ -16,3 +16,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
 fi
+# The Japanese phrase model the story build reads (textfile/src/build_story.py), from the npm registry into
+# tools/budoux/node_modules (not committed), at the version tools/budoux/package-lock.json pins.
+if [ ! -f tools/budoux/node_modules/budoux/dist/data/models/ja.js ]; then
+  if ! command -v npm >/dev/null 2>&1; then
+    SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq npm
+  fi
+  (cd tools/budoux && npm ci --no-audit --no-fund --silent)
+fi
