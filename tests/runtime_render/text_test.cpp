@@ -162,8 +162,9 @@ TEST(TextField, WordWrapBreaksJapaneseAnywhereAndWordsAtSpaces) {
 }
 
 namespace {
-std::vector<std::string> wrappedLines(const std::string& text, double boxWidth, double size = 20) {
-    auto tf = field(size);
+std::vector<std::string> wrappedLines(const std::string& text, double boxWidth, bool label = false) {
+    auto tf = field(20);
+    tf->keepWords = label;
     tf->wordWrap = true;
     tf->multiline = true;
     tf->setBoxSize(boxWidth, 400);
@@ -238,6 +239,16 @@ TEST(TextField, WordWrapChoosesItsBreak) {
         {"コーヒーコーヒー", 100, {"コーヒー", "コーヒー"}},  // no legal break: broken where full
     };
     for (const Case& c : cases) EXPECT_EQ(wrappedLines(c.text, c.box), c.lines) << c.text;
+    // A label breaks only between words; a word longer than the line stands past the edge whole.
+    const Case labels[] = {
+        {"季節のフルーツタルト", 124, {"季節の", "フルーツタルト"}},
+        {"ブレンドコーヒー", 100, {"ブレンドコーヒー"}},
+        {"自家製プリン", 124, {"自家製プリン"}},
+        {"クリームあんみつ", 124, {"クリーム", "あんみつ"}},  // not between あん and みつ
+        {"厚切りトースト", 100, {"厚切り", "トースト"}},
+        {"Morning Set", 60, {"Morning ", "Set"}},
+    };
+    for (const Case& c : labels) EXPECT_EQ(wrappedLines(c.text, c.box, true), c.lines) << c.text;
     // Phrase marks take no room and are never drawn.
     auto tf = field(20);
     tf->setText("あ\xE2\x80\x8Bい");

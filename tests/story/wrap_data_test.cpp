@@ -10,46 +10,17 @@
 #include "mc/pop/OpTextWindow.h"
 #include "mc/pop/ScenarioTextWindow.h"
 #include "story_fixture.h"
+#include "../support/line_rules.h"
 
 namespace storytest {
 
 namespace {
 
-std::u32string decode(const std::string& s) {
-    std::u32string out;
-    for (const std::string& c : game::TextWrite::splitCodePoints(s)) {
-        const auto b = static_cast<unsigned char>(c[0]);
-        char32_t cp = b;
-        if (c.size() == 2) cp = b & 0x1F;
-        if (c.size() == 3) cp = b & 0x0F;
-        if (c.size() == 4) cp = b & 0x07;
-        for (size_t k = 1; k < c.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(c[k]) & 0x3F);
-        out += cp;
-    }
-    return out;
-}
-
-// The classes of the Japanese typesetting rules that may not begin a line (closing brackets, hyphens,
-// dividing and middle marks, full stops and commas, iteration marks, the prolonged sound mark, small kana)
-// and that may not end one (opening brackets).
-bool noStart(char32_t c) {
-    static const std::u32string list =
-        U"’”）〕］｝〉》」』】〙〗〟｠»)]}"
-        U"‐〜゠–"
-        U"！？‼⁇⁈⁉!?"
-        U"・：；:;"
-        U"。．.、，,"
-        U"ヽヾゝゞ々〻"
-        U"ー"
-        U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ";
-    return list.find(c) != std::u32string::npos || (c >= 0xFF67 && c <= 0xFF70);
-}
-bool noEnd(char32_t c) {
-    static const std::u32string list = U"‘“（〔［｛〈《「『【〘〖〝｟«([{";
-    return list.find(c) != std::u32string::npos;
-}
-bool katakana(char32_t c) { return (c >= 0x30A1 && c <= 0x30FA) || c == 0x30FC || (c >= 0x31F0 && c <= 0x31FF); }
-bool invisible(char32_t c) { return c == 0x200B; }
+using linerules::decode;
+using linerules::invisible;
+using linerules::katakana;
+using linerules::noEnd;
+using linerules::noStart;
 
 struct Figures {
     int rows = 0, wraps = 0, badStarts = 0, badEnds = 0, splitKatakana = 0, tails = 0, overflows = 0;

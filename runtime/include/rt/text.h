@@ -52,6 +52,10 @@ class TextField : public InteractiveObject {
 
     bool multiline = false;
     bool wordWrap = false;
+    // A label (a dish name, a tab, a button): with word wrap its lines break only between words (at spaces,
+    // phrase marks, and the phrase boundaries of the Japanese dictionary where the script changes), never
+    // inside one; a word longer than the box stands past its edge whole, for the owner to shrink it to fit.
+    bool keepWords = false;
     bool selectable = false;
     bool embedFonts = true;
     bool border = false;

@@ -557,6 +557,7 @@ struct TextField::Layout {
     uint64_t version = 0;
     double wrapWidth = -1;
     bool wrap = false;
+    bool keepWords = false;
     bool empty = true;
     std::vector<Line> lines;
     double textW = 0, textH = 0, boxTextH = 0;
@@ -575,13 +576,14 @@ void TextField::changed() { version_ = detail::nextVersion(); }
 
 void TextField::relayout() const {
     const double wrapW = std::max(0.0, boxW_ - 2 * kGutter);
-    if (layout_ && layout_->version == version_ && layout_->wrap == wordWrap &&
+    if (layout_ && layout_->version == version_ && layout_->wrap == wordWrap && layout_->keepWords == keepWords &&
         (!wordWrap || layout_->wrapWidth == wrapW)) {
         return;
     }
     auto L = std::make_shared<Layout>();
     L->version = version_;
     L->wrap = wordWrap;
+    L->keepWords = keepWords;
     L->wrapWidth = wrapW;
     const Fmt base = fmtOf(defaultFormat_);
 
@@ -639,7 +641,7 @@ void TextField::relayout() const {
             cps.reserve(gs.size());
             advs.reserve(gs.size());
             for (const auto& g : gs) cps.push_back(g.cp), advs.push_back(g.adv);
-            spans = textlines::wrap(cps, advs, wrapW);
+            spans = textlines::wrap(cps, advs, wrapW, keepWords);
         }
         for (auto [b, e] : spans) {
             Layout::Line line;

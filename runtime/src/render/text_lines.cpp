@@ -19,16 +19,33 @@ bool katakana(uint32_t cp) {
            (cp >= 0xFF66 && cp <= 0xFF9F);
 }
 
+// The script group of a character, for the words of labels: katakana, Latin letters and digits, the rest.
+int script(uint32_t cp) {
+    if (katakana(cp)) return 1;
+    if ((cp >= '0' && cp <= '9') || (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') ||
+        (cp >= 0xFF10 && cp <= 0xFF5A))
+        return 2;
+    return 0;
+}
+
+std::unique_ptr<icu::BreakIterator> makeIterator(const char* locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> made(
+        icu::BreakIterator::createLineInstance(icu::Locale::createFromName(locale), status));
+    if (U_FAILURE(status) || !made)
+        throw std::runtime_error(std::string("text: ICU's line break iterator for ") + locale +
+                                 " is not available: " + u_errorName(status));
+    return made;
+}
+
 icu::BreakIterator& iterator() {
-    static std::unique_ptr<icu::BreakIterator> it = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> made(
-            icu::BreakIterator::createLineInstance(icu::Locale::createFromName("ja@lb=strict"), status));
-        if (U_FAILURE(status) || !made)
-            throw std::runtime_error(std::string("text: ICU's line break iterator is not available: ") +
-                                     u_errorName(status));
-        return made;
-    }();
+    static std::unique_ptr<icu::BreakIterator> it = makeIterator("ja@lb=strict");
+    return *it;
+}
+
+// Breaks only between the phrases of the Japanese dictionary (and where the other rules allow).
+icu::BreakIterator& phraseIterator() {
+    static std::unique_ptr<icu::BreakIterator> it = makeIterator("ja@lb=strict;lw=phrase");
     return *it;
 }
 
@@ -41,7 +58,7 @@ bool hangsAsMark(uint32_t cp) {
            cp == '.';
 }
 
-std::vector<uint8_t> opportunities(const std::vector<uint32_t>& cps) {
+std::vector<uint8_t> opportunities(const std::vector<uint32_t>& cps, bool wordsOnly) {
     std::vector<uint8_t> out(cps.size(), None);
     // The iterator sees the text without its phrase marks; each of its boundaries is mapped back to the
     // character it stands before.
@@ -62,27 +79,39 @@ std::vector<uint8_t> opportunities(const std::vector<uint32_t>& cps) {
         s.append(static_cast<UChar32>(cps[i] > 0x10FFFF ? 0xFFFD : cps[i]));
     }
     if (at.size() < 2) return out;
-    icu::BreakIterator& it = iterator();
-    it.setText(s);
-    size_t k = 0;
-    for (int32_t b = it.following(0); b != icu::BreakIterator::DONE && b < s.length(); b = it.next()) {
-        while (k < offset.size() && offset[k] < b) ++k;
-        if (k >= offset.size() || offset[k] != b || k == 0) continue;
-        if (katakana(cps[at[k - 1]]) && katakana(cps[at[k]])) continue;
+    // The boundaries of an iterator, as the characters (indexes into `at`) they stand before.
+    auto boundaries = [&](icu::BreakIterator& it) {
+        std::vector<uint8_t> before(at.size(), 0);
+        it.setText(s);
+        size_t k = 0;
+        for (int32_t b = it.following(0); b != icu::BreakIterator::DONE && b < s.length(); b = it.next()) {
+            while (k < offset.size() && offset[k] < b) ++k;
+            if (k < offset.size() && offset[k] == b && k > 0) before[k] = 1;
+        }
+        return before;
+    };
+    const std::vector<uint8_t> legal = boundaries(iterator());
+    std::vector<uint8_t> word;
+    if (wordsOnly) word = boundaries(phraseIterator());
+    for (size_t k = 1; k < at.size(); ++k) {
+        if (!legal[k] || (katakana(cps[at[k - 1]]) && katakana(cps[at[k]]))) continue;
+        if (wordsOnly && !markBefore[k] && !hangsAsSpace(cps[at[k - 1]]) &&
+            !(word[k] && script(cps[at[k - 1]]) != script(cps[at[k]])))
+            continue;
         out[at[k]] = markBefore[k] ? Phrase : Legal;
     }
     return out;
 }
 
 std::vector<std::pair<size_t, size_t>> wrap(const std::vector<uint32_t>& cps, const std::vector<double>& adv,
-                                            double width) {
+                                            double width, bool wordsOnly) {
     std::vector<std::pair<size_t, size_t>> spans;
     const size_t n = cps.size();
     if (n == 0) {
         spans.push_back({0, 0});
         return spans;
     }
-    const std::vector<uint8_t> brk = opportunities(cps);
+    const std::vector<uint8_t> brk = opportunities(cps, wordsOnly);
     constexpr double eps = 1e-9;
     size_t begin = 0;
     while (begin < n) {
@@ -135,6 +164,13 @@ std::vector<std::pair<size_t, size_t>> wrap(const std::vector<uint32_t>& cps, co
                 end = j;
                 break;
             }
+        if (wordsOnly && end == i && brk[i] == None) {
+            // A label's word that does not fit stands whole past the edge, up to the next break.
+            while (end < n && brk[end] == None) ++end;
+            spans.push_back({begin, end});
+            begin = end;
+            continue;
+        }
         if (brk[end] != Phrase)
             if (size_t p = lastPhrase(end); p && lineWidth(p) >= kPhraseMinShare * width) end = p;
         if (shortRest(end))
