@@ -24,5 +24,5 @@ if [ ! -f tools/budoux/node_modules/budoux/dist/data/models/ja.js ]; then
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq npm
   fi
-  (cd tools/budoux && npm ci --no-audit --no-fund --silent)
+  (cd tools/budoux && npm ci --ignore-scripts --no-audit --no-fund --silent)
 fi
