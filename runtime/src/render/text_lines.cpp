@@ -38,14 +38,15 @@ std::unique_ptr<icu::BreakIterator> makeIterator(const char* locale) {
     return made;
 }
 
+// One iterator per thread: an ICU iterator holds the text it walks.
 icu::BreakIterator& iterator() {
-    static std::unique_ptr<icu::BreakIterator> it = makeIterator("ja@lb=strict");
+    thread_local std::unique_ptr<icu::BreakIterator> it = makeIterator("ja@lb=strict");
     return *it;
 }
 
 // Breaks only between the phrases of the Japanese dictionary (and where the other rules allow).
 icu::BreakIterator& phraseIterator() {
-    static std::unique_ptr<icu::BreakIterator> it = makeIterator("ja@lb=strict;lw=phrase");
+    thread_local std::unique_ptr<icu::BreakIterator> it = makeIterator("ja@lb=strict;lw=phrase");
     return *it;
 }
 
