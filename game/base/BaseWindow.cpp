@@ -45,6 +45,7 @@ void BaseWindow::setUp() {
         wordEndMC = std::dynamic_pointer_cast<rt::MovieClip>(frame->getChildByName("mc_wordEnd"));
         bodyTxt = std::dynamic_pointer_cast<rt::TextField>(frame->getChildByName("txt_body"));
         nameTxt = std::dynamic_pointer_cast<rt::TextField>(frame->getChildByName("txt_name"));
+        namePlateMC = frame->getChildByName("mc_namePlate");
     }
     if (wordEndMC) {
         wordEndMC->stop();
@@ -180,11 +181,26 @@ void BaseWindow::tagSet(const std::string& rawTag) {
     }
 }
 
+bool BaseWindow::isBlankName(const std::string& name) {
+    for (size_t i = 0; i < name.size();) {
+        if (name[i] == ' ' || name[i] == '\t') {
+            ++i;
+        } else if (name.compare(i, 3, "\xE3\x80\x80") == 0) {  // U+3000 IDEOGRAPHIC SPACE
+            i += 3;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 void BaseWindow::writeSet(const std::string& nameStr, const std::string& textStr) {
     auto m = Main::getInstance();
     if (nameTxt)
         nameTxt->setHtmlText(m && m->pro ? m->pro->changeCharacterNameColor(nameStr)
                                          : TextWrite::escapeMarkup(nameStr));
+    // The narrator speaks without a name: the plate behind the name goes with it.
+    if (namePlateMC) namePlateMC->visible = !isBlankName(nameStr);
     if (textWriter_) textWriter_->addText(Tables::replaceNewLine(textStr, "\n"));
     if (logCallBack) logCallBack(nameStr, textStr);
 }
@@ -321,6 +337,7 @@ void BaseWindow::remove() {
     wordEndMC.reset();
     bodyTxt.reset();
     nameTxt.reset();
+    namePlateMC.reset();
     McInBmpDisposer().deleteDisplayObject(shared_from_this());
 }
 

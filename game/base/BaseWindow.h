@@ -56,6 +56,9 @@ class BaseWindow : public rt::MovieClip {
     std::shared_ptr<rt::TextField> bodyField() const { return bodyTxt; }
     std::shared_ptr<rt::TextField> nameField() const { return nameTxt; }
     rt::DisplayObjectPtr frame() const { return frameMC; }
+    rt::DisplayObjectPtr namePlate() const { return namePlateMC; }
+    // A speaker name of spaces only (the narrator's "　"): no name is shown.
+    static bool isBlankName(const std::string& name);
     // A tap on the window (what the tap listener does).
     void tap() { tapFlg = 1; }
 
@@ -105,6 +108,7 @@ class BaseWindow : public rt::MovieClip {
     std::shared_ptr<rt::MovieClip> wordEndMC;
     std::shared_ptr<rt::TextField> bodyTxt;
     std::shared_ptr<rt::TextField> nameTxt;
+    rt::DisplayObjectPtr namePlateMC;  // the plate behind the name, hidden while nobody is named
 };
 
 }  // namespace game

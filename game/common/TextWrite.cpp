@@ -98,6 +98,7 @@ TextWrite::TextWrite(const std::shared_ptr<rt::TextField>& field, int fps) : tar
         BaseClass::logWarning("TextWrite", "TextWrite() @ the field has no height or no text metrics; one line");
     }
     duumyTextField->setHtmlText("");
+    duumyTextField->wordWrap = true;  // from here on the twin lays out the whole text as the field would
 }
 
 void TextWrite::clearText() {
@@ -113,6 +114,8 @@ void TextWrite::clearText() {
     startFlg = 0;
     delayFlg = 0;
     delayCnt = 0;
+    wrapBefore.clear();
+    wrapsKnown = false;
 }
 
 void TextWrite::setFontSize(int size) {
@@ -120,6 +123,7 @@ void TextWrite::setFontSize(int size) {
     now_size = size;
     static const std::regex sizeAttr("SIZE=\"\\d+\"");
     tagStart = std::regex_replace(tagStart, sizeAttr, "SIZE=\"" + std::to_string(size) + "\"");
+    wrapsKnown = false;
 }
 
 void TextWrite::clearColor() { colorWords.clear(); }
@@ -138,6 +142,7 @@ void TextWrite::addText(const std::string& text, bool newLine) {
     colorMojiArray.resize(retArray.size());
     sizeMojiArray.resize(retArray.size(), 0);
     markColors(from);
+    wrapsKnown = false;
 }
 
 void TextWrite::markColors(size_t from) {
@@ -172,10 +177,18 @@ std::string TextWrite::charMarkup(size_t index) const {
     return out + ">" + ch + "</FONT>";
 }
 
-bool TextWrite::tooWide(const std::string& line) const {
-    if (!duumyTextField) return false;
-    duumyTextField->setHtmlText(tagStart + line + tagEnd);
-    return duumyTextField->textWidth() > duumyTextField->boxWidth() - 3;
+// The characters before which the field's own layout wraps the whole text (the twin lays it out with the
+// field's markup, width and wrapping), so the typewriter breaks its lines where the field would.
+void TextWrite::findWraps() {
+    wrapsKnown = true;
+    wrapBefore.assign(retArray.size(), 0);
+    if (!duumyTextField || retArray.empty()) return;
+    std::string body;
+    for (size_t i = 0; i < retArray.size(); ++i) body += retArray[i] == BREAK ? std::string("<br>") : charMarkup(i);
+    duumyTextField->setHtmlText(tagStart + body + tagEnd);
+    for (size_t start : duumyTextField->lineStarts())
+        if (start > 0 && start < retArray.size() && retArray[start - 1] != BREAK) wrapBefore[start] = 1;
+    duumyTextField->setHtmlText("");
 }
 
 void TextWrite::showLines() {
@@ -213,6 +226,8 @@ int TextWrite::writeLoop() {
             }
             return PROCESS_WAIT_AFTER_OUTPUT;
         }
+        // Phrase marks only tell the layout where a line is best broken: they are not typed and take no time.
+        while (mojiCnt < retArray.size() && retArray[mojiCnt] == PHRASE_MARK) ++mojiCnt;
         if (mojiCnt >= retArray.size()) {
             delayFlg = 1;
             delayCnt = 0;
@@ -232,27 +247,14 @@ int TextWrite::writeLoop() {
             kaiCnt = 0;
             return PROCESS_OUTPUTTING;
         }
-        const bool lineWasEmpty = kaiCnt == 0;
-        if (kaiCnt == 0) openLine();
-        const std::string piece = charMarkup(mojiCnt);
-        // A character that does not fit moves to a new line; one wider than an empty line is put out there
-        // anyway, so that it cannot open new lines for ever.
-        if (!lineWasEmpty && tooWide(lineArray[lineNum_] + piece)) {
+        if (!wrapsKnown) findWraps();
+        // The line ends where the field's layout ends it; the character opens the next line.
+        if (kaiCnt > 0 && mojiCnt < wrapBefore.size() && wrapBefore[mojiCnt]) {
             kaiCnt = 0;
             continue;
         }
-        // Closing marks or small kana that would be left to begin the next line take this character with
-        // them: the break comes before this one instead (nothing already shown moves).
-        if (!lineWasEmpty && !rt::mayNotStartLine(ch)) {
-            std::string withMarks = lineArray[lineNum_] + piece;
-            size_t next = mojiCnt + 1;
-            for (; next < retArray.size() && retArray[next] != BREAK && rt::mayNotStartLine(retArray[next]); ++next)
-                withMarks += charMarkup(next);
-            if (next > mojiCnt + 1 && tooWide(withMarks)) {
-                kaiCnt = 0;
-                continue;
-            }
-        }
+        if (kaiCnt == 0) openLine();
+        const std::string piece = charMarkup(mojiCnt);
         lineArray[lineNum_] += piece;
         showLines();
         machiMax = defMachi;

@@ -1,7 +1,8 @@
 #pragma once
 // The typewriter of the story text: types one text into one HTML text field, one character per step. It keeps
-// the field's own markup (paragraph and font attributes), breaks lines itself by measuring every line in an
-// invisible twin field, scrolls the top line off when the field is full, colours registered words, can put
+// the field's own markup (paragraph and font attributes), breaks its lines where the field's own layout would
+// wrap the whole text (laid out once in an invisible twin field with the field's font, size, spacing and
+// width), scrolls the top line off when the field is full, colours registered words, can put
 // the whole text out at once, and after the last character waits a short while (fps x 0.2 steps) before it
 // reports that it is done. The owner calls writeLoop() once per frame and reads the result code.
 //
@@ -24,6 +25,8 @@ class TextWrite {
     static constexpr int PROCESS_OUTPUT_END = 3;
     // The break marker held in the character list for every line break.
     static constexpr const char* BREAK = "\xCE\x98";  // U+0398
+    // A phrase mark of the text (U+200B): where the layout best breaks a line; never typed, takes no time.
+    static constexpr const char* PHRASE_MARK = "\xE2\x80\x8B";
     // The most lines a field is measured for; a field whose text never outgrows it stops here.
     static constexpr int LINE_MAX_LIMIT = 64;
 
@@ -67,7 +70,7 @@ class TextWrite {
     std::string charMarkup(size_t index) const;
     void showLines();
     void openLine();
-    bool tooWide(const std::string& line) const;
+    void findWraps();
 
     std::shared_ptr<rt::TextField> targetTextField;
     std::string tagStart, tagEnd;
@@ -98,6 +101,8 @@ class TextWrite {
     int allWriteFlg = 0;
     std::string allWriteStr;
     int pauseFlg = 0;
+    std::vector<uint8_t> wrapBefore;  // per character: the layout begins a new line with it
+    bool wrapsKnown = false;
 };
 
 }  // namespace game

@@ -161,26 +161,98 @@ TEST(TextField, WordWrapBreaksJapaneseAnywhereAndWordsAtSpaces) {
     EXPECT_EQ(mixed->getLineText(1), "おか");
 }
 
-// Closing punctuation and small kana never begin a line and opening brackets never end one: the break moves
-// one character earlier.
-TEST(TextField, WordWrapKeepsJapanesePunctuationOffTheLineStart) {
+namespace {
+std::vector<std::string> wrappedLines(const std::string& text, double boxWidth, bool label = false) {
+    auto tf = field(20);
+    tf->keepWords = label;
+    tf->wordWrap = true;
+    tf->multiline = true;
+    tf->setBoxSize(boxWidth, 400);
+    tf->setText(text);
+    std::vector<std::string> out;
+    for (int i = 0; i < tf->numLines(); ++i) out.push_back(tf->getLineText(i));
+    return out;
+}
+std::vector<std::string> splitChars(const std::string& s) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        out.push_back(s.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+}  // namespace
+
+// The strict Japanese rules: whatever line position a character falls on, one that may not begin a line never
+// begins one (closing brackets, hyphens, dividing and middle marks, iteration marks, the prolonged sound mark,
+// every small kana, halfwidth ones too), and an opening bracket never ends one.
+TEST(TextField, WordWrapKeepsStrictJapaneseMarksOffTheLineEdges) {
+    const std::string noStart =
+        "’”）〕］｝〉》」』】〙〗〟｠»)]}‐〜゠–！？‼⁇⁈⁉!?・：；:;。．.、，,ヽヾゝゞ々〻ー"
+        "ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿｧｨｩｪｫｬｭｮｯｰ‥⋯";
+    const std::string noEnd = "‘“（〔［｛〈《「『【〘〖〝｟«([{";
+    for (const std::string& ch : splitChars(noStart))
+        for (int k = 1; k <= 6; ++k) {
+            std::string text;
+            for (int i = 0; i < k; ++i) text += "あ";
+            const auto lines = wrappedLines(text + ch + "かきくけこ", 100);  // 4 full-width characters a line
+            for (size_t i = 1; i < lines.size(); ++i) EXPECT_NE(lines[i].rfind(ch, 0), 0u) << ch << " after " << k;
+        }
+    for (const std::string& ch : splitChars(noEnd))
+        for (int k = 1; k <= 6; ++k) {
+            std::string text;
+            for (int i = 0; i < k; ++i) text += "あ";
+            const auto lines = wrappedLines(text + ch + "かきくけこ", 100);
+            for (size_t i = 0; i + 1 < lines.size(); ++i) {
+                const std::string& l = lines[i];
+                EXPECT_FALSE(l.size() >= ch.size() && l.compare(l.size() - ch.size(), ch.size(), ch) == 0)
+                    << ch << " after " << k;
+            }
+        }
+}
+
+// Where a line ends, case by case: the break moves back over marks, a full stop or comma may hang past the
+// edge, Latin words, numbers and katakana words stay whole, a phrase mark is preferred when its line is long
+// enough, and a line without any legal break is broken where it is full.
+TEST(TextField, WordWrapChoosesItsBreak) {
     struct Case {
         const char* text;
-        const char* firstLine;
+        double box;
+        std::vector<std::string> lines;
     } cases[] = {
-        {"あいうえ、かき", "あいう"},  // "、" would begin line 2
-        {"あいうえっか", "あいう"},    // small "っ" would begin line 2
-        {"あいう「かき」", "あいう"},  // "「" would end line 1
-        {"あいうえおか", "あいうえ"},  // no rule applies
+        {"あいうえっか", 100, {"あいう", "えっか"}},
+        {"あいう「かき」", 100, {"あいう", "「かき」"}},
+        {"あいうえおか", 100, {"あいうえ", "おか"}},
+        {"あいうえ、かき", 100, {"あいうえ、", "かき"}},  // hangs
+        {"あいうえ、」か", 100, {"あいう", "え、」か"}},  // a bracket may not follow it down
+        {"あいうコーヒー", 124, {"あいう", "コーヒー"}},
+        {"あいうえおcoffee", 124, {"あいうえお", "coffee"}},
+        {"あいうえお1982", 124, {"あいうえお", "1982"}},
+        // Six characters a line. A phrase mark that leaves five of six on the line is taken...
+        {"あいうえお\u200bかきくけこ", 124, {"あいうえお\u200b", "かきくけこ"}},
+        // ... one that leaves two is not ...
+        {"あい\u200bうえおかきくけこ", 124, {"あい\u200bうえおか", "きくけこ"}},
+        // ... unless the last legal break would leave a last line of three characters or fewer.
+        {"あいう\u200bえおかきく", 124, {"あいう\u200b", "えおかきく"}},
+        {"コーヒーコーヒー", 100, {"コーヒー", "コーヒー"}},  // no legal break: broken where full
     };
-    for (const Case& c : cases) {
-        auto tf = field(20);
-        tf->wordWrap = true;
-        tf->multiline = true;
-        tf->setBoxSize(100, 200);  // 4 full-width characters a line
-        tf->setText(c.text);
-        EXPECT_EQ(tf->getLineText(0), c.firstLine) << c.text;
-    }
+    for (const Case& c : cases) EXPECT_EQ(wrappedLines(c.text, c.box), c.lines) << c.text;
+    // A label breaks only between words; a word longer than the line stands past the edge whole.
+    const Case labels[] = {
+        {"季節のフルーツタルト", 124, {"季節の", "フルーツタルト"}},
+        {"ブレンドコーヒー", 100, {"ブレンドコーヒー"}},
+        {"自家製プリン", 124, {"自家製プリン"}},
+        {"クリームあんみつ", 124, {"クリーム", "あんみつ"}},  // not between あん and みつ
+        {"厚切りトースト", 100, {"厚切り", "トースト"}},
+        {"Morning Set", 60, {"Morning ", "Set"}},
+    };
+    for (const Case& c : labels) EXPECT_EQ(wrappedLines(c.text, c.box, true), c.lines) << c.text;
+    // Phrase marks take no room and are never drawn.
+    auto tf = field(20);
+    tf->setText("あ\xE2\x80\x8Bい");
+    EXPECT_DOUBLE_EQ(tf->textWidth(), 40);
 }
 
 TEST(TextField, AutoSizeGrowsFromItsAnchor) {

@@ -8,6 +8,7 @@
 #include "pop/ListOfCharactersPop.h"
 #include "pop/LogPop.h"
 #include "pop/OpPop.h"
+#include "system/MyScroll.h"
 #include "pop/AdFailurePop.h"
 #include "pop/EndingPop.h"
 #include "pop/SubStoryPop.h"
@@ -282,11 +283,11 @@ TEST_F(PopupTest, TheBacklogListsEveryRowAlsoInSkipMode) {
     auto log = pop->logPop();
     EXPECT_TRUE(log->isOpen());
     EXPECT_EQ(pop->getChildIndex(log), pop->numChildren() - 1);
-    const std::string first = log->logField()->text();
+    const std::string first = log->shownText();
     EXPECT_NE(first.find("【源さん】"), std::string::npos) << first;
     shot("popup_backlog");
     log->popOpen();  // again without new rows: unchanged
-    EXPECT_EQ(log->logField()->text(), first);
+    EXPECT_EQ(log->shownText(), first);
     rt::Event release;
     log->onClose(release);  // what the close button's release does
     step();
@@ -305,6 +306,78 @@ TEST_F(PopupTest, TheBacklogListsEveryRowAlsoInSkipMode) {
     size_t blank = 0;
     for (size_t p = log->markup().find("\n\n"); p != std::string::npos; p = log->markup().find("\n\n", p + 2)) ++blank;
     EXPECT_EQ(blank, size_t(storyRows));
+}
+
+// A long backlog: only the entries under the mask and its margin have a field, at the place each would take
+// in one field holding the whole log; the newest show at the bottom, the top can be scrolled to, and the
+// entries are drawn. A reset leaves only what was added after it.
+TEST_F(PopupTest, ALongBacklogLaysOutOnlyTheEntriesInView) {
+    start();
+    pop->loadScenario("1985_2");
+    pop->changePicture();
+    pop->popOpen();
+    stepUntil([&] { return pop->animStat() == ConversationPop::POP_ANIM_WRITE; });
+    auto log = pop->logPop();
+    log->logReset();
+    const std::string bodies[] = {"いらっしゃいませ。", "今日は朝から雨だ。##お客さんは、まだゼロ……。",
+                                  "商店街は、もうずいぶんにぎやかなのに。ブレンドコーヒーをひとつ、お願いします。"};
+    const int n = 3000;
+    for (int i = 0; i < n; ++i) log->addLog(i % 2 ? "マスター" : "千夏", std::to_string(i) + bodies[i % 3]);
+    auto& stage = rt::Player::instance().stage();
+    auto stagePixels = [&] {
+        rt::BitmapData bmp(640, 1120, false, 0xFFFFFFFF);
+        bmp.draw(stage);
+        return bmp.pixels();
+    };
+    log->popOpen();
+    ASSERT_EQ(log->entryCount(), size_t(n));
+    const auto& shown = log->shownEntries();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LT(shown.size(), 60u);
+    EXPECT_EQ(shown.back().entry, size_t(n - 1));  // the end is shown
+    EXPECT_TRUE(log->scrollKnob()->visible && log->scrollBar()->visible);
+    EXPECT_NEAR(log->scroller()->getNowPercent(), 0, 1e-9);
+    for (size_t i = 1; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].entry, shown[i - 1].entry + 1);
+        EXPECT_GT(shown[i].field->y, shown[i - 1].field->y);
+    }
+    // The places match one field holding the first entries of the log.
+    auto whole = std::make_shared<rt::TextField>();
+    whole->setDefaultTextFormat(log->logField()->defaultTextFormat());
+    whole->multiline = whole->wordWrap = true;
+    whole->setBoxSize(log->logField()->boxWidth(), 100);
+    whole->setAutoSize(rt::AutoSize::Left);
+    const std::string& all = log->markup();
+    size_t cut = 0;
+    for (int i = 0; i < 7; ++i) cut = all.find("\n\n", cut) + 2;
+    whole->setHtmlText(all.substr(0, cut) + "【");  // seven entries and the first line of the eighth
+    const auto full = stagePixels();
+    shot("popup_backlog_long");
+    log->scroller()->OrderDepth(1);
+    log->play_loop();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().entry, 0u);
+    EXPECT_EQ(log->shownText().rfind("【千夏】\r0いらっしゃいませ。", 0), 0u) << log->shownText();
+    EXPECT_LT(shown.size(), 60u);
+    ASSERT_GT(shown.size(), 7u);
+    const double top = shown[0].field->y;
+    auto oneLine = std::make_shared<rt::TextField>();
+    oneLine->setDefaultTextFormat(log->logField()->defaultTextFormat());
+    oneLine->setHtmlText("【");
+    EXPECT_NEAR(shown[7].field->y - top, whole->textHeight() - oneLine->textHeight(), 1e-6);
+    // Drawn: the text under the mask differs from an empty log's.
+    log->logReset();
+    log->popOpen();
+    EXPECT_TRUE(log->shownEntries().empty());
+    const auto empty = stagePixels();
+    size_t differ = 0;
+    for (size_t i = 0; i < full.size(); ++i) differ += full[i] != empty[i];
+    EXPECT_GT(differ, 2000u);
+    log->addLog("マスター", "ひとつ");
+    log->popOpen();
+    ASSERT_EQ(log->shownEntries().size(), 1u);
+    EXPECT_EQ(log->shownText(), "【マスター】\rひとつ\r\r");
+    EXPECT_FALSE(log->scrollKnob()->visible);
 }
 
 TEST_F(PopupTest, TheListOfCharactersReusesItsCards) {

@@ -114,15 +114,17 @@ TEST(TextWrite, BreaksAtTheMeasuredWidthAndScrollsWhenFull) {
     EXPECT_EQ(lines(*small), (std::vector<std::string>{"二", "三"}));
 }
 
-TEST(TextWrite, AClosingMarkNeverBeginsALine) {
-    // Five characters fit: a closing mark or small kana that would be sixth takes the fifth with it.
+TEST(TextWrite, BreaksWhereTheFieldWould) {
+    // Five characters fit: a closing mark or small kana that would be sixth takes the fifth with it, and a
+    // full stop hangs past the edge as it does in the field.
     struct Case {
         const char* text;
         std::vector<std::string> lines;
     } cases[] = {
-        {"あいうえお。", {"あいうえ", "お。"}},   {"あいうえおっと", {"あいうえ", "おっと"}},
-        {"あいうえ」。", {"あいう", "え」。"}},  // a run of marks goes down whole with the one before it
-        {"あいうえお\nか", {"あいうえお", "か"}}, {"あいうえおか。", {"あいうえお", "か。"}},
+        {"あいうえお。", {"あいうえお。"}},         {"あいうえおっと", {"あいうえ", "おっと"}},
+        {"あいうえお」", {"あいうえ", "お」"}},     {"あいうえ「お", {"あいうえ", "「お"}},
+        {"あいうえお\nか", {"あいうえお", "か"}},   {"あいうえおか。", {"あいうえお", "か。"}},
+        {"あいうコーヒー", {"あいう", "コーヒー"}},  // a katakana word stays whole
     };
     for (const auto& c : cases) {
         auto f = field(24 * 5 + 3 + 6, 10000);

@@ -1,8 +1,12 @@
 // The story text window: frame accounting of waits, taps and the end wait; the inline tags; skip mode and
 // the backlog feed; the end of a story without "end" and a tag the data lacks.
+#include <fstream>
+#include <sstream>
+
 #include "common/TextWrite.h"
 #include "mc/pop/ScenarioTextWindow.h"
 #include "story_fixture.h"
+#include "../support/line_rules.h"
 
 namespace storytest {
 
@@ -170,6 +174,22 @@ TEST_F(WindowTest, SpeakerNamesAreColouredAndTextIsNeverMarkup) {
     EXPECT_EQ(log[0], "マスター&千夏|a<b>&c");
 }
 
+TEST_F(WindowTest, TheNamePlateShowsOnlyWhenSomebodyIsNamed) {
+    open({{"T_1", {{"+", "マスター", "い"}, {"+", "　", "ろ"}, {"+", "千夏", "は"}, {"end", "+", "+"}}}});
+    load("T_1");
+    ASSERT_TRUE(window->namePlate());
+    std::vector<bool> shown;
+    for (int row = 0; row < 3; ++row) {
+        shown.push_back(window->namePlate()->visible);
+        for (int i = 0; i < 20 && window->getIsWriteStart(); ++i) frame();
+        frame(true);
+        frame();
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, true}));
+    for (const char* blank : {"", "　", " 　 "}) EXPECT_TRUE(game::BaseWindow::isBlankName(blank)) << blank;
+    EXPECT_FALSE(game::BaseWindow::isBlankName("　千夏"));
+}
+
 TEST_F(WindowTest, SkipModeRunsOneRowAFrameSilentlyAndFeedsTheBacklog) {
     open({{"T_1",
            {{"+", "A", "一##二"},
@@ -219,6 +239,119 @@ TEST_F(WindowTest, AStoryEndsAtItsLastRowWithoutEndAndAMissingTagEndsAtOnce) {
     EXPECT_FALSE(window->scenarioFound());
     EXPECT_EQ(window->notifyParentKaiwaEnd, 1);
     EXPECT_EQ(body(), "");
+}
+
+// A body of the shipped story file (with its phrase marks) that holds the given words.
+std::string shippedBody(const std::string& words) {
+    std::ifstream f(std::string(CAFE_SOURCE_DIR) + "/textfile/ScenarioData.txt");
+    const std::string mark = game::TextWrite::PHRASE_MARK;
+    for (std::string line; std::getline(f, line);) {
+        std::stringstream ss(line);
+        for (std::string cell; std::getline(ss, cell, '\t');) {
+            std::string plain = cell;
+            for (size_t at; (at = plain.find(mark)) != std::string::npos;) plain.erase(at, mark.size());
+            if (plain.find(words) != std::string::npos) return cell;
+        }
+    }
+    ADD_FAILURE() << "no shipped body holds " << words;
+    return words;
+}
+
+std::vector<std::string> shownLines(const rt::TextField& f) {
+    std::vector<std::string> out(1);
+    const std::string mark = game::TextWrite::PHRASE_MARK;
+    const std::string t = f.text();
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '\r')
+            out.emplace_back();
+        else if (t.compare(i, mark.size(), mark) == 0)
+            i += mark.size() - 1;
+        else
+            out.back() += t[i];
+    }
+    return out;
+}
+
+// Known bodies typed into the real story window: its lines are the ones the body field itself wraps the text
+// into, and a line is as long as the box allows (a full stop may hang past the edge; a line ends early only
+// at a phrase boundary).
+TEST_F(WindowTest, TypedLinesAreTheFieldsOwnAndAsLongAsTheBoxAllows) {
+    struct Case {
+        std::string words;  // of a shipped body
+        std::vector<std::string> lines;
+        std::string body = {};  // a body of its own instead
+    } cases[] = {
+        {"三十五年を迎えた", {"二〇一七年、春。", "喫茶汐見亭は、開店から三十五年を迎えた。"}},
+        // "に。）" would need 540 px of the 536 inside the gutters, and "）" neither hangs nor begins a line.
+        {"もうずいぶんにぎやか", {"（……八時。", "商店街は、もうずいぶんにぎやかなの", "に。）"}},
+        {"まだゼロ", {"（開店から一週間。", "今日は朝から雨だ。お客さんは、まだ", "ゼロ……。）"}},
+        {"メニューはまず、ブレンドコーヒー", {}},
+        {"ただなあ、マスター", {}},
+        {"ケチャップは", {}},
+        // A body without phrase marks: every line is full.
+        {"", {}, "いろはにほへとちりぬるをわかよたれそつねならむうゐのおくやまけふこえてあさきゆめみしゑひもせす"},
+    };
+    Rows rows;
+    for (const auto& c : cases) rows.push_back({"+", "マスター", c.body.empty() ? shippedBody(c.words) : c.body});
+    rows.push_back({"end", "+", "+"});
+    open({{"T_1", rows}});
+    load("T_1");
+    int phraseBreaks = 0, fullBreaks = 0;
+    for (const auto& c : cases) {
+        for (int i = 0; i < 400 && window->getIsWriteStart(); ++i) frame();
+        const auto typed = shownLines(*window->bodyField());
+        // The field's own wrapping of the same text, at the same size and width.
+        auto same = std::make_shared<rt::TextField>();
+        same->setDefaultTextFormat(window->bodyField()->defaultTextFormat());
+        same->setBoxSize(window->bodyField()->boxWidth(), 1000);
+        same->multiline = same->wordWrap = true;
+        same->setText(game::Tables::replaceNewLine(c.body.empty() ? shippedBody(c.words) : c.body, "\n"));
+        std::vector<std::string> own;
+        for (int i = 0; i < same->numLines(); ++i) {
+            std::string l = same->getLineText(i);
+            const std::string mark = game::TextWrite::PHRASE_MARK;
+            for (size_t at; (at = l.find(mark)) != std::string::npos;) l.erase(at, mark.size());
+            own.push_back(l);
+        }
+        EXPECT_EQ(typed, own) << c.words;
+        if (!c.lines.empty()) { EXPECT_EQ(typed, c.lines) << c.words; }
+        // No line is broken while its next character still fits, unless the rules move the break back (an
+        // opening bracket at its end, a mark or a katakana word after the next character) or it ends at a
+        // phrase boundary, which leaves the line at least half full.
+        const std::u32string all = linerules::decode(same->text());
+        const auto starts = same->lineStarts();
+        const double room = window->bodyField()->boxWidth() - 4;
+        auto widthOf = [&](const std::string& s) {
+            auto m = std::make_shared<rt::TextField>();
+            m->setDefaultTextFormat(window->bodyField()->defaultTextFormat());
+            m->setText(s);
+            return m->textWidth();
+        };
+        for (int i = 0; i + 1 < same->numLines(); ++i) {
+            if (all[starts[size_t(i) + 1] - 1] == U'\r') continue;  // the text's own line break
+            const std::string line = same->getLineText(i), following = same->getLineText(i + 1);
+            const std::u32string a = linerules::decode(line), b = linerules::decode(following);
+            ASSERT_FALSE(a.empty() || b.empty());
+            if (linerules::invisible(a.back())) {
+                EXPECT_GE(widthOf(line), room / 2) << c.words << ": " << line << " / " << following;
+                ++phraseBreaks;
+                continue;
+            }
+            const bool moved = linerules::noEnd(a.back()) ||
+                               (b.size() > 1 &&
+                                (linerules::noStart(b[1]) || (linerules::katakana(b[0]) && linerules::katakana(b[1]))));
+            if (moved) continue;
+            std::string next = following.substr(0, 1);  // its first character, whole
+            for (size_t k = 1; k < following.size() && (static_cast<unsigned char>(following[k]) & 0xC0) == 0x80; ++k)
+                next += following[k];
+            EXPECT_GT(widthOf(line + next), room) << c.words << ": " << line << " / " << following;
+            ++fullBreaks;
+        }
+        frame(true);
+        frame();
+    }
+    EXPECT_GT(phraseBreaks, 0);
+    EXPECT_GT(fullBreaks, 0);
 }
 
 }  // namespace storytest

@@ -6,17 +6,26 @@
   KeyPersonOrderData.txt      from chapters.tsv
   KeyPersonProfileData.txt    from persons.tsv, appearances filled from chapters.tsv
 
+Every story body in ScenarioData.txt carries a phrase mark (U+200B ZERO WIDTH SPACE, never shown) between
+two phrases, where a line would best be wrapped; the text layout prefers them to other legal breaks. The
+phrases come from the Japanese phrase model of BudouX (tools/budoux, installed by scripts/setup.sh), read
+and scored here by our own reader.
+
 Usage: python3 textfile/src/build_story.py [--check]
   --check  only check the sources and compare with the files on disk; write nothing.
-Exit status 1 when a source has an error.
+Exit status 1 when a source has an error, 2 when the phrase model is missing.
 """
 import glob
+import json
 import os
 import re
 import sys
 
 SRC = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.dirname(SRC)
+ROOT = os.path.dirname(OUT)
+PHRASE_MODEL = os.path.join(ROOT, "tools", "budoux", "node_modules", "budoux", "dist", "data", "models", "ja.js")
+PHRASE_MARK = "\u200b"
 
 SOUNDS = {
     "SE_BUTTON", "SE_KETTEI", "SE_LEAVING_STORE_1", "SE_LEAVING_STORE_2", "SE_LEAVING_STORE_3",
@@ -66,6 +75,62 @@ def check_cells(where, cells, count):
             err(f"{where}:{i + 1}", "empty cell or a space at its ends")
             return False
     return True
+
+
+class PhraseModel:
+    """BudouX's phrase model: an AdaBoost sum over unigram (UW1-6), bigram (BW1-3) and trigram (TW1-4)
+    features of the characters around each gap; a gap whose score is above 0 is a phrase boundary."""
+
+    def __init__(self, path):
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        start, end = text.find("{", text.find("exports.model")), text.rfind("}")
+        if start < 0 or end < start:
+            raise ValueError(f"{path}: no model object")
+        self.model = json.loads(text[start:end + 1])
+        self.base = -0.5 * sum(v for group in self.model.values() for v in group.values())
+
+    def boundaries(self, text):
+        """Indexes i (1 <= i < len) where a phrase begins at text[i]."""
+        m, c, out = self.model, text, []
+        get = lambda feature, key: m.get(feature, {}).get(key, 0)
+        for i in range(1, len(c)):
+            score = self.base
+            if i > 2:
+                score += get("UW1", c[i - 3]) + get("TW1", c[i - 3:i])
+            if i > 1:
+                score += get("UW2", c[i - 2]) + get("BW1", c[i - 2:i]) + get("TW2", c[i - 2:i + 1])
+            score += get("UW3", c[i - 1]) + get("UW4", c[i]) + get("BW2", c[i - 1:i + 1])
+            if i + 1 < len(c):
+                score += get("UW5", c[i + 1]) + get("BW3", c[i:i + 2]) + get("TW3", c[i - 1:i + 2])
+            if i + 2 < len(c):
+                score += get("UW6", c[i + 2]) + get("TW4", c[i:i + 3])
+            if score > 0:
+                out.append(i)
+        return out
+
+
+KATAKANA = re.compile(r"[\u30a1-\u30fa\u30fc\u31f0-\u31ff]")
+
+
+def mark_phrases(model, body, words):
+    """The body with a phrase mark at every phrase boundary of each of its lines ("##" ends a line), except
+    inside a katakana word and inside a key word of the row (coloured by its exact characters)."""
+    lines = []
+    for line in body.split("##"):
+        keep = set()
+        for w in words:
+            for m in re.finditer(re.escape(w), line):
+                keep.update(range(m.start() + 1, m.end()))
+        out, last = [], 0
+        for i in model.boundaries(line):
+            if i in keep or (KATAKANA.match(line[i - 1]) and KATAKANA.match(line[i])):
+                continue
+            out.append(line[last:i])
+            last = i
+        out.append(line[last:])
+        lines.append(PHRASE_MARK.join(out))
+    return "##".join(lines)
 
 
 def tag_key(tag):
@@ -251,6 +316,22 @@ def main():
         elif b["type"] != MAIN_TYPE:
             err(b["where"], f"type must be {MAIN_TYPE}")
 
+    for e in errors:
+        print(e, file=sys.stderr)
+    if errors:
+        return 1
+
+    try:
+        model = PhraseModel(PHRASE_MODEL)
+    except (OSError, ValueError) as e:
+        print(f"error: the phrase model cannot be read ({e}); run scripts/setup.sh", file=sys.stderr)
+        return 2
+    for b in blocks:
+        for line in b["lines"]:
+            if PHRASE_MARK in line[2]:
+                err(b["where"], "a source body holds a phrase mark (U+200B); they are added here")
+            words = [c.replace("impWord_", "", 1) for c in line[0].split(",") if "impWord_" in c]
+            line[2] = mark_phrases(model, line[2], words)
     for e in errors:
         print(e, file=sys.stderr)
     if errors:

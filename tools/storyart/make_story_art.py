@@ -519,7 +519,7 @@ def text_frame(op):
     else:
         c = rrect(0, 30, 600, 270, 24, "#fffaf0", 0.97, (4, WOOD_DARK))
         children.append(shape(c))
-        children.append(shape(rrect(20, 0, 260, 56, 18, CREAM, 1, (3, WOOD_DARK))))
+        children.append(shape(rrect(20, 0, 260, 56, 18, CREAM, 1, (3, WOOD_DARK)), "mc_namePlate"))
         children.append(text("txt_name", 34, 10, 236, 38, 26, INK, "", align="center"))
         children.append(text("txt_body", 30, 74, 540, 186, 27, INK, "", multiline=True, leading=10))
         children.append(sym("StoryWordEnd", "mc_wordEnd", 566, 274))

@@ -108,6 +108,7 @@ void ListMenuMC::construct() {
     auto mcName = getChildByName("mc_name");
     txt_name = field(mcName, "txt_name");
     nameDefaultH = pbook::wrapNameField(txt_name);
+    if (txt_name) txt_name->keepWords = true;  // a name takes a second line between its words only
     button_detail = getChildByName("button_detail");
     mc_notOpenDetail = getChildByName("mc_notOpenDetail");
     for (const auto& p : {mcNo, rt::DisplayObjectPtr(mc_cook), mc_notOpenMenu, mcName, mc_notOpenDetail})
@@ -172,6 +173,7 @@ void ListPersonMC::construct() {
     auto mcName = getChildByName("mc_name");
     txt_name = field(mcName, "txt_name");
     nameDefaultH = pbook::wrapNameField(txt_name);
+    if (txt_name) txt_name->keepWords = true;  // a name takes a second line between its words only
     for (const auto& p : {mcNo, rt::DisplayObjectPtr(mc_guest), mc_notOpen, mcName}) pbook::noInput(p);
     std::weak_ptr<ListPersonMC> weak = std::static_pointer_cast<ListPersonMC>(shared_from_this());
     standardButton(shared_from_this(), [weak] {

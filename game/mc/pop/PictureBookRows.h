@@ -49,6 +49,7 @@ class ListMenuMC : public rt::MovieClip {
     bool released() const { return released_; }
     std::string nameText() const;
     std::string numberText() const;
+    std::shared_ptr<rt::TextField> nameField() const { return txt_name; }
     rt::DisplayObjectPtr detailButton() const { return button_detail; }
 
   private:
@@ -77,6 +78,7 @@ class ListPersonMC : public rt::MovieClip {
     std::string nameText() const;
     std::string numberText() const;
     std::string yearText() const;
+    std::shared_ptr<rt::TextField> nameField() const { return txt_name; }
 
   private:
     int rowNo_ = 0, personNo_ = 0;

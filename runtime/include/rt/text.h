@@ -52,6 +52,10 @@ class TextField : public InteractiveObject {
 
     bool multiline = false;
     bool wordWrap = false;
+    // A label (a dish name, a tab, a button): with word wrap its lines break only between words (at spaces,
+    // phrase marks, and the phrase boundaries of the Japanese dictionary where the script changes), never
+    // inside one; a word longer than the box stands past its edge whole, for the owner to shrink it to fit.
+    bool keepWords = false;
     bool selectable = false;
     bool embedFonts = true;
     bool border = false;
@@ -73,6 +77,10 @@ class TextField : public InteractiveObject {
     double textHeight() const;  // all lines
     int numLines() const;
     std::string getLineText(int line) const;
+    // Where each laid-out line begins: an index of the code points of text() (line breaks count as one).
+    // With word wrap, lines break by the Unicode line breaking rules with the strict Japanese rules, keep
+    // katakana words whole, and prefer the phrase marks (U+200B ZERO WIDTH SPACE, never drawn) of the text.
+    std::vector<size_t> lineStarts() const;
     Rectangle selfBounds() const override;
     bool hitTestSelf(double lx, double ly, bool shapeFlag) const override;
     void renderSelf(RenderContext& rc) const override;
@@ -105,10 +113,6 @@ class TextField : public InteractiveObject {
 };
 
 using TextFieldPtr = std::shared_ptr<TextField>;
-
-// The line-breaking rule the text fields wrap by: closing punctuation and small kana never begin a line.
-// Takes one character in UTF-8 (the first one of the text).
-bool mayNotStartLine(const std::string& utf8Char);
 
 // Fonts: face names map to font files (settings "font.<face>" or fontconfig). Missing fonts are an error that
 // names the face and the setting.

@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "internal.h"
+#include "text_lines.h"
 #include "rt/platform.h"
 
 namespace rt {
@@ -551,10 +552,12 @@ struct TextField::Layout {
         double y = 0;  // top, from the text's top
         double x = 0;  // alignment offset inside the box's text area
         TextAlign align = TextAlign::Left;
+        size_t start = 0;  // the character of the text (line feeds counted) that the line begins with
     };
     uint64_t version = 0;
     double wrapWidth = -1;
     bool wrap = false;
+    bool keepWords = false;
     bool empty = true;
     std::vector<Line> lines;
     double textW = 0, textH = 0, boxTextH = 0;
@@ -567,53 +570,20 @@ constexpr double kGutter = 2;
 
 bool breakableSpace(uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
 
-// Letters and digits of alphabetic scripts stay together; everything else (kana, kanji, punctuation) may be
-// broken before.
-bool wordChar(uint32_t cp) {
-    return (cp >= '0' && cp <= '9') || (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') || cp == '\'' ||
-           (cp >= 0xC0 && cp < 0x2000);
-}
-
-// Japanese line-breaking rules: closing punctuation and small kana never begin a line, opening brackets
-// never end one.
-bool noLineStart(uint32_t cp) {
-    static const std::u32string chars =
-        U"、。，．,.)）」』］｝〕〉》】〙〗!！?？:：;"
-        U"；・…‥ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々ゝゞヽヾ〜～";
-    return chars.find(static_cast<char32_t>(cp)) != std::u32string::npos;
-}
-bool noLineEnd(uint32_t cp) {
-    static const std::u32string chars = U"(（「『［｛〔〈《【〘〖";
-    return chars.find(static_cast<char32_t>(cp)) != std::u32string::npos;
-}
-
 }  // namespace
-
-bool mayNotStartLine(const std::string& ch) {
-    if (ch.empty()) return false;
-    const auto c = [&](size_t i) { return i < ch.size() ? uint32_t(static_cast<unsigned char>(ch[i]) & 0x3F) : 0u; };
-    const auto b0 = static_cast<unsigned char>(ch[0]);
-    uint32_t cp = b0;
-    if ((b0 >> 5) == 0x6)
-        cp = (uint32_t(b0 & 0x1F) << 6) | c(1);
-    else if ((b0 >> 4) == 0xE)
-        cp = (uint32_t(b0 & 0x0F) << 12) | (c(1) << 6) | c(2);
-    else if ((b0 >> 3) == 0x1E)
-        cp = (uint32_t(b0 & 0x07) << 18) | (c(1) << 12) | (c(2) << 6) | c(3);
-    return noLineStart(cp);
-}
 
 void TextField::changed() { version_ = detail::nextVersion(); }
 
 void TextField::relayout() const {
     const double wrapW = std::max(0.0, boxW_ - 2 * kGutter);
-    if (layout_ && layout_->version == version_ && layout_->wrap == wordWrap &&
+    if (layout_ && layout_->version == version_ && layout_->wrap == wordWrap && layout_->keepWords == keepWords &&
         (!wordWrap || layout_->wrapWidth == wrapW)) {
         return;
     }
     auto L = std::make_shared<Layout>();
     L->version = version_;
     L->wrap = wordWrap;
+    L->keepWords = keepWords;
     L->wrapWidth = wrapW;
     const Fmt base = fmtOf(defaultFormat_);
 
@@ -648,6 +618,7 @@ void TextField::relayout() const {
     auto spacingOfRun = [&](int r) { return runSpacing[r >= 0 && r < int(runs_.size()) ? size_t(r) : runs_.size()]; };
 
     double y = 0;
+    size_t paraStart = 0;
     for (size_t p = 0; p < paras.size(); ++p) {
         const auto& chars = paras[p];
         TextAlign align =
@@ -657,7 +628,7 @@ void TextField::relayout() const {
         gs.reserve(chars.size());
         for (const Ch& c : chars) {
             uint32_t cp = c.cp == '\t' ? ' ' : c.cp;
-            double adv = fonts::advance(fontOfRun(c.run), cp) + spacingOfRun(c.run);
+            double adv = cp == textlines::kPhraseMark ? 0 : fonts::advance(fontOfRun(c.run), cp) + spacingOfRun(c.run);
             gs.push_back({cp, c.run, 0, adv});
         }
         // Break into lines.
@@ -665,37 +636,24 @@ void TextField::relayout() const {
         if (!wordWrap || gs.empty()) {
             spans.push_back({0, gs.size()});
         } else {
-            size_t begin = 0;
-            while (begin < gs.size()) {
-                double w = 0;
-                size_t i = begin, lastBreak = begin;  // a break before lastBreak is allowed when > begin
-                for (; i < gs.size(); ++i) {
-                    if (i > begin && (breakableSpace(gs[i - 1].cp) || !wordChar(gs[i].cp) || !wordChar(gs[i - 1].cp)) &&
-                        !noLineStart(gs[i].cp) && !noLineEnd(gs[i - 1].cp))
-                        lastBreak = i;
-                    if (breakableSpace(gs[i].cp)) {
-                        w += gs[i].adv;  // spaces may hang past the edge
-                        continue;
-                    }
-                    if (w + gs[i].adv > wrapW + 1e-9 && i > begin) break;
-                    w += gs[i].adv;
-                }
-                size_t end = i;
-                if (i < gs.size() && lastBreak > begin) end = lastBreak;
-                if (end <= begin) end = begin + 1;  // a glyph wider than the line still takes a line
-                spans.push_back({begin, end});
-                begin = end;
-            }
+            std::vector<uint32_t> cps;
+            std::vector<double> advs;
+            cps.reserve(gs.size());
+            advs.reserve(gs.size());
+            for (const auto& g : gs) cps.push_back(g.cp), advs.push_back(g.adv);
+            spans = textlines::wrap(cps, advs, wrapW, keepWords);
         }
         for (auto [b, e] : spans) {
             Layout::Line line;
+            line.start = paraStart + b;
             double x = 0;
             double visibleW = 0;
             for (size_t i = b; i < e; ++i) {
                 Layout::G g = gs[i];
                 g.x = x;
                 x += g.adv;
-                if (!breakableSpace(g.cp) || !wordWrap) visibleW = x - spacingOfRun(g.run);
+                if (g.cp != textlines::kPhraseMark && (!breakableSpace(g.cp) || !wordWrap))
+                    visibleW = x - spacingOfRun(g.run);
                 line.glyphs.push_back(g);
             }
             line.width = std::max(0.0, visibleW);
@@ -716,6 +674,7 @@ void TextField::relayout() const {
             L->textW = std::max(L->textW, line.width);
             L->lines.push_back(std::move(line));
         }
+        paraStart += chars.size() + 1;
     }
     double h = 0;
     for (size_t i = 0; i < L->lines.size(); ++i)
@@ -1015,6 +974,14 @@ int TextField::numLines() const {
     return int(layout_->lines.size());
 }
 
+std::vector<size_t> TextField::lineStarts() const {
+    relayout();
+    std::vector<size_t> out;
+    out.reserve(layout_->lines.size());
+    for (const auto& line : layout_->lines) out.push_back(line.start);
+    return out;
+}
+
 std::string TextField::getLineText(int line) const {
     relayout();
     if (line < 0 || line >= int(layout_->lines.size())) return {};
@@ -1103,7 +1070,7 @@ void TextField::renderSelf(RenderContext& rc) const {
         for (const auto& line : layout_->lines) {
             double baseline = kGutter + line.y + line.ascent;
             for (const auto& g : line.glyphs) {
-                if (breakableSpace(g.cp)) continue;
+                if (breakableSpace(g.cp) || g.cp == textlines::kPhraseMark) continue;
                 const RunFonts& f = rf[g.run >= 0 && g.run < int(runs_.size()) ? size_t(g.run) : runs_.size()];
                 const fonts::Glyph& gl = fonts::glyph(f.draw, g.cp);
                 int ox = int(std::lround((kGutter + line.x + g.x) * scale)) + gl.dx;
