@@ -276,7 +276,12 @@ void AdManager::resetInterAdCondition() {
 // ---- video ads ----
 
 bool AdManager::isReadyInterstitial() const { return maxAd && maxAd->isReadyInterstitial(); }
-bool AdManager::isReadyRewardedAd() const { return maxAd && maxAd->isReadyRewardedAd(); }
+// The phones and Windows have ads; another desktop system has none of any kind.
+static bool adsHere() { return OSInfo::isIos() || OSInfo::isAndroid() || OSInfo::isWindows(); }
+
+// Where there are no ads at all, a rewarded video is never needed: its request is answered "finished" at
+// once, as in video-ad skip mode, so that what it unlocks stays open to the player.
+bool AdManager::isReadyRewardedAd() const { return !adsHere() || (maxAd && maxAd->isReadyRewardedAd()); }
 bool AdManager::isPlayingInterstitial() const { return maxAd && maxAd->isPlayingVideoAd(); }
 bool AdManager::isPlayingRewardedAd() const { return maxAd && maxAd->isPlayingVideoAd(); }
 bool AdManager::isPlayingVideoAd() const { return maxAd && maxAd->isPlayingVideoAd(); }
@@ -298,7 +303,7 @@ void AdManager::playInterstitial(const std::string& name, VideoAdCallback cb, co
 }
 
 void AdManager::playRewardedAd(const std::string& name, VideoAdCallback cb) {
-    if (_isVideoAdSkipMode) {
+    if (_isVideoAdSkipMode || !adsHere()) {
         if (cb) cb(VideoAdResult::FINISHED);
         return;
     }
@@ -389,8 +394,8 @@ bool AdManager::_is_disp_jishaWall() const {
     return jishaWall && jishaWall->adZengamen && jishaWall->adZengamen->startFlg == 1;
 }
 
-// The house ads show on the phones and on Windows; another desktop system shows no ads of any kind.
-static bool houseAdsHere() { return OSInfo::isIos() || OSInfo::isAndroid() || OSInfo::isWindows(); }
+// The house ads show where the other ads do.
+static bool houseAdsHere() { return adsHere(); }
 
 void AdManager::_start_jishaZengamen() {
     if (!isUseJishaZengamen) return;
