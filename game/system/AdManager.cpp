@@ -74,16 +74,17 @@ void AdManager::setIDFA(const std::string& id) {
 
 // ---- modes ----
 
-void AdManager::onSinsaReply(const std::string& reply) {
+bool AdManager::sinsaModeOf(const std::string& reply, const std::string& version) {
     const std::string key = "sinsei_v_no=";
     const size_t at = reply.find(key);
-    if (at == std::string::npos) {
-        _isSinsaMode = true;
-    } else {
-        std::string version = reply;
-        version.erase(at, key.size());
-        _isSinsaMode = version == MainShori::vNo;
-    }
+    if (at == std::string::npos) return true;
+    std::string named = reply;
+    named.erase(at, key.size());
+    return named == version;
+}
+
+void AdManager::onSinsaReply(const std::string& reply) {
+    _isSinsaMode = sinsaModeOf(reply, MainShori::vNo);
     logInfo(std::string("onSinsaReply() @ 審査モード: ") + (_isSinsaMode ? "on" : "off"));
     if ((_isSinsaMode || isNoAdMode()) && interAdMC) interAdMC->setHouchi(false);
     if (sinsaApi) {
@@ -286,7 +287,17 @@ bool AdManager::isPlayingInterstitial() const { return maxAd && maxAd->isPlaying
 bool AdManager::isPlayingRewardedAd() const { return maxAd && maxAd->isPlayingVideoAd(); }
 bool AdManager::isPlayingVideoAd() const { return maxAd && maxAd->isPlayingVideoAd(); }
 
+AdManager::VideoAdCallback AdManager::answeredOnce(const char* what, const std::string& name, VideoAdCallback cb) {
+    // Each request and its one result are logged, so that a run's log shows every request answered.
+    BaseClass::logInfo(NAME, std::string(what) + "() @ request " + name);
+    return [what, name, cb = std::move(cb)](const std::string& result) {
+        BaseClass::logInfo(NAME, std::string(what) + "() @ result " + name + " " + result);
+        if (cb) cb(result);
+    };
+}
+
 void AdManager::playInterstitial(const std::string& name, VideoAdCallback cb, const std::string& kind) {
+    cb = answeredOnce("playInterstitial", name, std::move(cb));
     if (_isVideoAdSkipMode) {
         if (cb) cb(VideoAdResult::FINISHED);
         return;
@@ -303,6 +314,7 @@ void AdManager::playInterstitial(const std::string& name, VideoAdCallback cb, co
 }
 
 void AdManager::playRewardedAd(const std::string& name, VideoAdCallback cb) {
+    cb = answeredOnce("playRewardedAd", name, std::move(cb));
     if (_isVideoAdSkipMode || !adsHere()) {
         if (cb) cb(VideoAdResult::FINISHED);
         return;

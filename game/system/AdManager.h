@@ -168,6 +168,9 @@ class AdManager : public BaseClass, public AdDriverListener {
     AppLovinMax* driver() const { return maxAd.get(); }
     // The review-mode answer of the API host (also what the request's handler runs).
     void onSinsaReply(const std::string& reply);
+    // What that answer means for this version: review mode unless the reply names a version ("sinsei_v_no="
+    // and the version) other than this one.
+    static bool sinsaModeOf(const std::string& reply, const std::string& version);
 
   protected:
     std::shared_ptr<Zengamen> makeZengamen() const;
@@ -177,6 +180,7 @@ class AdManager : public BaseClass, public AdDriverListener {
     };
     static Placement placementOf(const std::shared_ptr<rt::DisplayObject>& target, const Placement& last);
     bool blocked() const;  // review, no-ad or ad failure mode
+    static VideoAdCallback answeredOnce(const char* what, const std::string& name, VideoAdCallback cb);
     void startVideo(const std::string& eventName, VideoAdCallback cb);
     void endVideo(const std::string& result, bool rewarded);
     void ownSuspension();
