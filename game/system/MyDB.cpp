@@ -19,13 +19,6 @@ bool present(const StoreValue& v) {
     return !t.empty() && t != "undefined";
 }
 
-// The form dateLabel() writes: four digits, "-", two, "-", two.
-bool dateLabelForm(const std::string& t) {
-    if (t.size() != 10 || t[4] != '-' || t[7] != '-') return false;
-    for (size_t i = 0; i < t.size(); ++i)
-        if (i != 4 && i != 7 && (t[i] < '0' || t[i] > '9')) return false;
-    return true;
-}
 }  // namespace
 
 MyDB::MyDB(int id, std::string prefix, std::string host)
@@ -37,6 +30,13 @@ MyDB::~MyDB() {
 }
 
 std::string MyDB::dateLabel() { return rt::clock::localDate(); }
+
+bool MyDB::dateLabelForm(const std::string& t) {
+    if (t.size() != 10 || t[4] != '-' || t[7] != '-') return false;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (i != 4 && i != 7 && (t[i] < '0' || t[i] > '9')) return false;
+    return true;
+}
 
 void MyDB::_install(const std::shared_ptr<MySqlLite>& so) {
     if (flg_ == 1) return;

@@ -65,7 +65,7 @@ MyTenjin::~MyTenjin() = default;
 void MyTenjin::onSwitchReply(const std::string& reply) {
     try {
         logDebug("completeHandler() @ " + std::string(reply.empty() ? "empty" : reply == "0" ? "off" : "on"));
-        if (reply.empty() || reply == "0") return;  // off for this run
+        if (!switchedOn(reply)) return;  // off for this run
         isEnabled = true;
         connect();
         // The helper allows its handler to dispose of it and drop it.
