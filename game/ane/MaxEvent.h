@@ -40,7 +40,11 @@ struct MaxEvent : rt::Event {
     // The event of a status code and its detail text: pieces "Key:value" separated by commas. White space
     // around commas goes, one comma at each end goes, empty pieces and pieces without a key are ignored, a
     // later piece of a key wins, and a value cannot hold a comma (what follows one is a piece of its own).
+    // Reads the text in one pass with constant stack, whatever its length.
     static MaxEvent fromStatus(const std::string& code, const std::string& detail);
+    // The first two steps of that reading: every comma with the blanks around it becomes one comma, then one
+    // comma at the very start and one at the very end go.
+    static std::string tightenCommas(const std::string& detail);
 
     const std::string adUnitID, adNetworkName, placement, creativeId, errorCode, errorMessage;
 };

@@ -1,6 +1,6 @@
 #include "ane/MaxExtension.h"
 
-#include <regex>
+#include <string_view>
 
 #include "ane/MaxStub.h"
 #include "lib/OSInfo.h"
@@ -15,11 +15,41 @@ constexpr const char* STATUS_KEY = "MaxExtension.status";
 
 // ---- the detail text ----
 
+namespace {
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+}  // namespace
+
+std::string MaxEvent::tightenCommas(const std::string& detail) {
+    // One pass: a run of blanks is held back until the next character shows whether a comma follows it
+    // (then it goes) or not (then it stays); blanks right after a comma go.
+    std::string out;
+    out.reserve(detail.size());
+    size_t blanksFrom = std::string::npos;  // start of the pending run of blanks
+    bool afterComma = false;
+    for (size_t i = 0; i < detail.size(); ++i) {
+        const char c = detail[i];
+        if (isBlank(c)) {
+            if (!afterComma && blanksFrom == std::string::npos) blanksFrom = i;
+            continue;
+        }
+        if (c == ',') {
+            out += ',';
+            afterComma = true;
+        } else {
+            if (blanksFrom != std::string::npos) out.append(detail, blanksFrom, i - blanksFrom);
+            out += c;
+            afterComma = false;
+        }
+        blanksFrom = std::string::npos;
+    }
+    if (blanksFrom != std::string::npos) out.append(detail, blanksFrom, std::string::npos);
+    if (!out.empty() && out.front() == ',') out.erase(0, 1);
+    if (!out.empty() && out.back() == ',') out.pop_back();
+    return out;
+}
+
 MaxEvent MaxEvent::fromStatus(const std::string& code, const std::string& detail) {
-    static const std::regex spacedComma("\\s*,\\s*");
-    std::string t = std::regex_replace(detail, spacedComma, ",");
-    if (!t.empty() && t.front() == ',') t.erase(0, 1);
-    if (!t.empty() && t.back() == ',') t.pop_back();
+    const std::string t = tightenCommas(detail);
     static const char* const KEYS[6] = {
         "AdUnitID:", "AdNetworkName:", "Placement:", "CreativeId:", "ErrorCode:", "ErrorMessage:"};
     std::string field[6];
@@ -27,12 +57,12 @@ MaxEvent MaxEvent::fromStatus(const std::string& code, const std::string& detail
     while (start <= t.size()) {
         size_t end = t.find(',', start);
         if (end == std::string::npos) end = t.size();
-        const std::string piece = t.substr(start, end - start);
+        const std::string_view piece(t.data() + start, end - start);
         for (int k = 0; k < 6 && !piece.empty(); ++k) {
             const size_t at = piece.find(KEYS[k]);
             if (at == std::string::npos) continue;
-            field[k] = piece;
-            field[k].erase(at, std::char_traits<char>::length(KEYS[k]));
+            field[k].assign(piece.substr(0, at));
+            field[k].append(piece.substr(at + std::char_traits<char>::length(KEYS[k])));
         }
         start = end + 1;
     }

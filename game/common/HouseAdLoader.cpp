@@ -6,6 +6,7 @@
 #include "common/MyUtil.h"
 #include "common/NativeWebViewPackage.h"
 #include "rt/display.h"
+#include "rt/http.h"
 #include "rt/platform.h"
 #include "rt/webview.h"
 #include "system/BaseClass.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr const char* ON_ERROR = "HouseAdLoader.error";
 constexpr const char* ON_CHANGING = "HouseAdLoader.locationChanging";
 constexpr const char* ON_COMPLETE = "HouseAdLoader.complete";
-bool httpUrl(const std::string& u) { return u.rfind("http://", 0) == 0 || u.rfind("https://", 0) == 0; }
 }  // namespace
 
 void HouseAdClip::showSpinner(const std::shared_ptr<rt::DisplayObject>& loading, bool on) {
@@ -121,32 +121,27 @@ void HouseAdLoader::onWebViewError() {
 }
 
 std::string HouseAdLoader::hostOf(const std::string& url) {
-    const size_t scheme = url.find("://");
-    if (scheme == std::string::npos) return "";
-    const size_t start = scheme + 3;
-    const size_t end = url.find_first_of("/?#", start);
-    std::string auth = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (const size_t at = auth.rfind('@'); at != std::string::npos) auth.erase(0, at + 1);
-    if (const size_t colon = auth.rfind(':'); colon != std::string::npos && auth.find(']') == std::string::npos)
-        auth.erase(colon);
-    std::transform(auth.begin(), auth.end(), auth.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return auth;
+    const rt::http::Url u = rt::http::parseUrl(url);
+    return u.valid ? u.host : "";
 }
 
 HouseAdLoader::Link HouseAdLoader::decideLink(const std::string& U, const std::string& L, const std::string& url,
                                               const std::string& urlRam, int comp, const std::string& clickHost) {
+    // Only http and https go anywhere, in the view or in the browser; a link that does not read as such a
+    // URL (file:, javascript:, a broken address) is dropped.
+    const rt::http::Url link = rt::http::parseUrl(U);
+    if (!link.isHttp()) return Link::Dropped;
     if (!clickHost.empty()) {
         std::string want = clickHost;
         std::transform(want.begin(), want.end(), want.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        const std::string h = hostOf(U);
-        if (!h.empty() &&
-            (h == want || (h.size() > want.size() && h.compare(h.size() - want.size(), want.size(), want) == 0 &&
-                           h[h.size() - want.size() - 1] == '.')))
+        const std::string& h = link.host;
+        if (h == want || (h.size() > want.size() && h.compare(h.size() - want.size(), want.size(), want) == 0 &&
+                          h[h.size() - want.size() - 1] == '.'))
             return Link::InView;
     }
     const size_t cut = L.find("&xram=");
     const std::string B = cut == std::string::npos ? L : L.substr(0, cut);
-    if (B == url && L != U && B != U && comp == 1 && L == urlRam) return httpUrl(U) ? Link::Browser : Link::Dropped;
+    if (B == url && L != U && B != U && comp == 1 && L == urlRam) return Link::Browser;
     return Link::InView;
 }
 

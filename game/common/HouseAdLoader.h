@@ -63,12 +63,13 @@ class HouseAdLoader {
     // An error title: empty, or containing "404", "Not" or "ページが" (case-sensitive).
     static bool isErrorTitle(const std::string& title);
     enum class Link { InView, Browser, Dropped };
-    // The decision for a tap on U with the view at L: the outside network's click host (a host match) stays
-    // in the view; a link from the loaded house page opens in the browser (http and https only, anything
-    // else is dropped); everything else goes on in the view.
+    // The decision for a tap on U with the view at L. U is read as a URL (rt::http::parseUrl); only http and
+    // https go anywhere, anything else is dropped. The outside network's click host (the URL's host, or a
+    // subdomain of it) stays in the view; a link from the loaded house page opens in the browser; everything
+    // else goes on in the view.
     static Link decideLink(const std::string& U, const std::string& L, const std::string& adUrl,
                            const std::string& adUrl_ram, int compFlg, const std::string& clickHost);
-    // The host of a URL, lower case ("" when it has none).
+    // The host of a URL as rt::http::parseUrl reads it, lower case ("" when it has none or does not read).
     static std::string hostOf(const std::string& url);
 
     // The display size in stage units for a screen of X x Y device pixels (height capped when cap > 0).

@@ -74,16 +74,17 @@ void AdManager::setIDFA(const std::string& id) {
 
 // ---- modes ----
 
-void AdManager::onSinsaReply(const std::string& reply) {
+bool AdManager::sinsaModeOf(const std::string& reply, const std::string& version) {
     const std::string key = "sinsei_v_no=";
     const size_t at = reply.find(key);
-    if (at == std::string::npos) {
-        _isSinsaMode = true;
-    } else {
-        std::string version = reply;
-        version.erase(at, key.size());
-        _isSinsaMode = version == MainShori::vNo;
-    }
+    if (at == std::string::npos) return true;
+    std::string named = reply;
+    named.erase(at, key.size());
+    return named == version;
+}
+
+void AdManager::onSinsaReply(const std::string& reply) {
+    _isSinsaMode = sinsaModeOf(reply, MainShori::vNo);
     logInfo(std::string("onSinsaReply() @ 審査モード: ") + (_isSinsaMode ? "on" : "off"));
     if ((_isSinsaMode || isNoAdMode()) && interAdMC) interAdMC->setHouchi(false);
     if (sinsaApi) {
@@ -276,12 +277,27 @@ void AdManager::resetInterAdCondition() {
 // ---- video ads ----
 
 bool AdManager::isReadyInterstitial() const { return maxAd && maxAd->isReadyInterstitial(); }
-bool AdManager::isReadyRewardedAd() const { return maxAd && maxAd->isReadyRewardedAd(); }
+// The phones and Windows have ads; another desktop system has none of any kind.
+static bool adsHere() { return OSInfo::isIos() || OSInfo::isAndroid() || OSInfo::isWindows(); }
+
+// Where there are no ads at all, a rewarded video is never needed: its request is answered "finished" at
+// once, as in video-ad skip mode, so that what it unlocks stays open to the player.
+bool AdManager::isReadyRewardedAd() const { return !adsHere() || (maxAd && maxAd->isReadyRewardedAd()); }
 bool AdManager::isPlayingInterstitial() const { return maxAd && maxAd->isPlayingVideoAd(); }
 bool AdManager::isPlayingRewardedAd() const { return maxAd && maxAd->isPlayingVideoAd(); }
 bool AdManager::isPlayingVideoAd() const { return maxAd && maxAd->isPlayingVideoAd(); }
 
+AdManager::VideoAdCallback AdManager::answeredOnce(const char* what, const std::string& name, VideoAdCallback cb) {
+    // Each request and its one result are logged, so that a run's log shows every request answered.
+    BaseClass::logInfo(NAME, std::string(what) + "() @ request " + name);
+    return [what, name, cb = std::move(cb)](const std::string& result) {
+        BaseClass::logInfo(NAME, std::string(what) + "() @ result " + name + " " + result);
+        if (cb) cb(result);
+    };
+}
+
 void AdManager::playInterstitial(const std::string& name, VideoAdCallback cb, const std::string& kind) {
+    cb = answeredOnce("playInterstitial", name, std::move(cb));
     if (_isVideoAdSkipMode) {
         if (cb) cb(VideoAdResult::FINISHED);
         return;
@@ -298,7 +314,8 @@ void AdManager::playInterstitial(const std::string& name, VideoAdCallback cb, co
 }
 
 void AdManager::playRewardedAd(const std::string& name, VideoAdCallback cb) {
-    if (_isVideoAdSkipMode) {
+    cb = answeredOnce("playRewardedAd", name, std::move(cb));
+    if (_isVideoAdSkipMode || !adsHere()) {
         if (cb) cb(VideoAdResult::FINISHED);
         return;
     }
@@ -389,8 +406,8 @@ bool AdManager::_is_disp_jishaWall() const {
     return jishaWall && jishaWall->adZengamen && jishaWall->adZengamen->startFlg == 1;
 }
 
-// The house ads show on the phones and on Windows; another desktop system shows no ads of any kind.
-static bool houseAdsHere() { return OSInfo::isIos() || OSInfo::isAndroid() || OSInfo::isWindows(); }
+// The house ads show where the other ads do.
+static bool houseAdsHere() { return adsHere(); }
 
 void AdManager::_start_jishaZengamen() {
     if (!isUseJishaZengamen) return;

@@ -20,11 +20,14 @@
 //       if (auto self = weak.lock()) self->onResult(result);   // the requester may be gone by then
 //   });
 // The result is VideoAdResult "finished" (reward earned / interstitial shown), "canceled" (rewarded video
-// closed early) or "failed" (nothing in stock, failed to show, a video already playing, ad failure mode);
-// "timeout" is never produced and must be treated like "failed".
+// closed early), "failed" (nothing in stock, failed to show, a video already playing, ad failure mode) or
+// "timeout" (the extension did not confirm the display within a few seconds, or did not close the video
+// within a generous limit; the game has resumed and the video's later events are ignored); treat
+// "timeout" like "failed".
 //
-// On the desktop profile the driver is inert: nothing is shown or ready and every video request answers
-// "failed" at once ("finished" in video-ad skip mode). Every method is virtual, so tests can put a facade
+// On the desktop profile (no ads at all) the driver is inert: nothing is shown, a video interstitial
+// request answers "failed" at once, and a rewarded request is ready and answers "finished" at once, as in
+// video-ad skip mode (no suspension, no analytics event). Every method is virtual, so tests can put a facade
 // with chosen readiness in its place.
 #include <cstdint>
 #include <functional>
@@ -138,7 +141,7 @@ class AdManager : public BaseClass, public AdDriverListener {
     void finishedRewardedAdCallback(const std::string& result) override;
     void tapVideoAdCallback() override;
 
-    // ---- house ads (their pages come with the web views; until then nothing is displayed) ----
+    // ---- house ads: pages of the API host in native web views, on the phones and on Windows ----
     virtual void useJishaZengamen(double alpha = 0.6);
     virtual void useJishaWall(std::shared_ptr<rt::BitmapData> haikei, std::shared_ptr<rt::BitmapData> closeBtn,
                               std::shared_ptr<rt::BitmapData> title);
@@ -165,6 +168,9 @@ class AdManager : public BaseClass, public AdDriverListener {
     AppLovinMax* driver() const { return maxAd.get(); }
     // The review-mode answer of the API host (also what the request's handler runs).
     void onSinsaReply(const std::string& reply);
+    // What that answer means for this version: review mode unless the reply names a version ("sinsei_v_no="
+    // and the version) other than this one.
+    static bool sinsaModeOf(const std::string& reply, const std::string& version);
 
   protected:
     std::shared_ptr<Zengamen> makeZengamen() const;
@@ -174,6 +180,7 @@ class AdManager : public BaseClass, public AdDriverListener {
     };
     static Placement placementOf(const std::shared_ptr<rt::DisplayObject>& target, const Placement& last);
     bool blocked() const;  // review, no-ad or ad failure mode
+    static VideoAdCallback answeredOnce(const char* what, const std::string& name, VideoAdCallback cb);
     void startVideo(const std::string& eventName, VideoAdCallback cb);
     void endVideo(const std::string& result, bool rewarded);
     void ownSuspension();

@@ -70,11 +70,40 @@ MyAnalytics::MyAnalytics(bool enableDebugLog) : BaseClass("MyAnalytics", enableD
     };
 
     sentUniqueEventList = splitComma(getFromDB(KEY_SENT_UNIQUE, std::string()).toText());
-    for (const auto& piece : splitComma(getFromDB(KEY_WAITING, std::string()).toText()))
-        waitingQueue.push_back(MyAnalyticsEvent::createFrom(piece));
+    loadWaitingQueue(getFromDB(KEY_WAITING, std::string()).toText());
 
     loopObject = std::make_shared<rt::Sprite>();
     loopObject->addEventListener(rt::Ev::ENTER_FRAME, LOOP, [this](rt::Event&) { play_loop(); });
+}
+
+std::deque<MyAnalyticsEvent> MyAnalytics::readWaitingQueue(const std::string& stored, size_t* dropped) {
+    // The stored text passes the rules of a new event: each name normalised (a piece that fails is
+    // dropped), and the queue kept to its size, the oldest going first.
+    std::deque<MyAnalyticsEvent> queue;
+    size_t bad = 0;
+    for (const auto& piece : splitComma(stored)) {
+        MyAnalyticsEvent e = MyAnalyticsEvent::createFrom(piece);
+        e.eventName = normalise(e.eventName);
+        if (e.eventName.empty()) {
+            ++bad;
+            continue;
+        }
+        if (queue.size() >= QUEUE_MAX) {
+            queue.pop_front();
+            ++bad;
+        }
+        queue.push_back(std::move(e));
+    }
+    if (dropped) *dropped = bad;
+    return queue;
+}
+
+void MyAnalytics::loadWaitingQueue(const std::string& stored) {
+    size_t dropped = 0;
+    waitingQueue = readWaitingQueue(stored, &dropped);
+    if (dropped)
+        logWarning("MyAnalytics() @ " + std::to_string(dropped) +
+                   " stored waiting events were dropped (invalid name or beyond the queue size)");
 }
 
 MyAnalytics::~MyAnalytics() {

@@ -51,6 +51,9 @@ class MyAnalytics : public BaseClass {
 
     // The name rules: the normalised name, or "" when it fails them.
     static std::string normalise(const std::string& eventName);
+    // The stored waiting queue ("System.SendWaitingEvents") read back through the rules of new events;
+    // dropped counts the pieces that failed them or fell beyond the queue size.
+    static std::deque<MyAnalyticsEvent> readWaitingQueue(const std::string& stored, size_t* dropped = nullptr);
 
     // State for owners and tests.
     const std::string& getUrl() const { return url; }
@@ -62,6 +65,7 @@ class MyAnalytics : public BaseClass {
     void play_loop();
 
   private:
+    void loadWaitingQueue(const std::string& stored);
     void add(const std::string& eventName, bool unique);
     void enqueue(MyAnalyticsEvent e);
     void onSent();

@@ -18,6 +18,7 @@ bool present(const StoreValue& v) {
     const std::string t = v.toText();
     return !t.empty() && t != "undefined";
 }
+
 }  // namespace
 
 MyDB::MyDB(int id, std::string prefix, std::string host)
@@ -29,6 +30,13 @@ MyDB::~MyDB() {
 }
 
 std::string MyDB::dateLabel() { return rt::clock::localDate(); }
+
+bool MyDB::dateLabelForm(const std::string& t) {
+    if (t.size() != 10 || t[4] != '-' || t[7] != '-') return false;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (i != 4 && i != 7 && (t[i] < '0' || t[i] > '9')) return false;
+    return true;
+}
 
 void MyDB::_install(const std::shared_ptr<MySqlLite>& so) {
     if (flg_ == 1) return;
@@ -43,6 +51,12 @@ void MyDB::_install(const std::shared_ptr<MySqlLite>& so) {
         const std::string today = dateLabel();
         const StoreValue first = so->data.get("install_date_label");
         if (so->data.get("active_label").toText() == today || !present(first)) return;  // held for the run
+        // The stored first day goes out to the host: read back through the form it was written in, and
+        // treated as missing otherwise.
+        if (!dateLabelForm(first.toText())) {
+            BaseClass::logWarning(LOG, "_install() @ the stored install_date_label is not a date: no daily report");
+            return;
+        }
         params = {{"ram", ram},
                   {"os", os},
                   {"mode", "act"},

@@ -29,6 +29,9 @@ class MyDB {
 
     // "YYYY-MM-DD" of the local calendar date of the clock.
     static std::string dateLabel();
+    // A stored date label read back: true only for the form dateLabel() writes (four digits, "-", two,
+    // "-", two); the daily report sends it to the host only then.
+    static bool dateLabelForm(const std::string& text);
     // The address of the last request sent ("" when none); 1 from a call that passed the guard until the
     // request ends (stays 1 when no report was due).
     const std::string& lastRequestUrl() const { return lastUrl_; }

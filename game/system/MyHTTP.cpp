@@ -97,19 +97,20 @@ bool MyHTTP::start(const std::string& path, const Params& params, Callback callb
     return true;
 }
 
-void MyHTTP::onComplete(const std::string& body) {
-    if (setuzokuchu == 0) return;
-    if (status_ < 200 || status_ > 299) {
-        onError();
-        return;
-    }
+MyHTTP::Result MyHTTP::readReply(int status, const std::string& body) {
     Result r;
+    if (status < 200 || status > 299) return r;
     r.as_stat = AS_STAT_COMPLETE;
     r.http_stat = "complete";
     const std::string text = MyUtil::trim(body);
     if (!text.empty())
         for (auto& [k, v] : rt::http::parsePairs(text)) r.values[k] = v;
-    finish(std::move(r));
+    return r;
+}
+
+void MyHTTP::onComplete(const std::string& body) {
+    if (setuzokuchu == 0) return;
+    finish(readReply(status_, body));
 }
 
 void MyHTTP::onError() {

@@ -42,6 +42,10 @@ class MyHTTP {
     using Params = std::vector<std::pair<std::string, std::string>>;
     using Callback = std::function<void(const Result&)>;
 
+    // A finished reply read as the callback gets it: an error unless the status is 2xx, else the
+    // name=value pairs of the trimmed body (for every key the last value).
+    static Result readReply(int status, const std::string& body);
+
     explicit MyHTTP(const std::string& domain);
     ~MyHTTP();
     MyHTTP(const MyHTTP&) = delete;

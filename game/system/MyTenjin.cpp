@@ -65,7 +65,7 @@ MyTenjin::~MyTenjin() = default;
 void MyTenjin::onSwitchReply(const std::string& reply) {
     try {
         logDebug("completeHandler() @ " + std::string(reply.empty() ? "empty" : reply == "0" ? "off" : "on"));
-        if (reply.empty() || reply == "0") return;  // off for this run
+        if (!switchedOn(reply)) return;  // off for this run
         isEnabled = true;
         connect();
         // The helper allows its handler to dispose of it and drop it.
@@ -89,7 +89,9 @@ void MyTenjin::registerAppForAdNetworkAttribution() {
             extension->registerAppForAdNetworkAttribution();
             setForDB(KEY_FIRST_TIME, first);
         }
-        if (static_cast<double>(now) - first <= ONE_DAY_MS) {
+        // Only inside the first day: a clock set back before the first start is not inside it.
+        const double since = static_cast<double>(now) - first;
+        if (since >= 0 && since <= ONE_DAY_MS) {
             const int value = getFromDB(KEY_CONVERSION, 0).toInt() + 1;
             extension->updateConversionValue(value);
             setForDB(KEY_CONVERSION, value);

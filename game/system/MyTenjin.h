@@ -38,6 +38,8 @@ class MyTenjin : public BaseClass {
 
     // The reply of the switch request (public for tests that hand it over without the API host).
     void onSwitchReply(const std::string& reply);
+    // The switch reply: "" or "0" leaves attribution off, anything else switches it on.
+    static bool switchedOn(const std::string& reply) { return !reply.empty() && reply != "0"; }
     static bool validApiKey(const std::string& key);
 
     bool getIsEnabled() const { return isEnabled; }

@@ -156,4 +156,12 @@ struct Results {
     }
 };
 
+// A video of either kind, as its requesters ask for one.
+inline void playVideo(AdsGame& g, bool rewarded, Results& r) {
+    if (rewarded)
+        g.ad->playRewardedAd("SubStory", r.cb());
+    else
+        g.ad->playInterstitial("KeyPersonLeft", r.cb(), "SceneChange");
+}
+
 }  // namespace adstest

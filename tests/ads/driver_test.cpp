@@ -87,6 +87,99 @@ TEST(AdDriver, OnlyTheUnitsTheReplyNamesAreSetUp) {
     EXPECT_TRUE(g.driver().isReadyBanner());
 }
 
+TEST(AdDriver, AnIdTheWireCannotCarryCountsAsNoIdForItsUnit) {
+    struct Case {
+        std::string reply;
+        const char *rv, *is;
+        std::vector<std::string> refused;
+    };
+    const std::string plusses(40'000, '+');  // form-encoded blanks
+    const Case cases[] = {
+        {"max_re_and=rv" + plusses + "&max_in_and=is-1", "", "is-1", {"max_re_and"}},
+        {"max_re_and=a%2Cb&max_in_and=is_2", "", "is_2", {"max_re_and"}},  // a comma
+        {"max_re_and=rv+&max_in_and=is", "", "is", {"max_re_and"}},        // a trailing blank
+        {"max_re_and=" + std::string(65, 'a') + "&max_in_and=" + std::string(64, 'b'),
+         "",
+         "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+         {"max_re_and"}},
+        {"max_re_and=%E3%81%82&max_in_and=%00", "", "", {"max_re_and", "max_in_and"}},
+        {"max_re_and=Rv-09_az", "Rv-09_az", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply.substr(0, 60));
+        const auto r = AppLovinMax::parseIdsReply(c.reply, false);
+        EXPECT_EQ(r.rv, c.rv);
+        EXPECT_EQ(r.is, c.is);
+        EXPECT_EQ(r.refused, c.refused);
+        EXPECT_EQ(r.kind, *c.rv || *c.is ? AppLovinMax::IdsReply::IDS : AppLovinMax::IdsReply::STOP);
+    }
+
+    // In the running driver: the refused unit stays off with one warning line, the others work.
+    AdsGame g;
+    rt::log::setLevel(rt::LogLevel::Warning);
+    g.ids("max_re_and=rv" + plusses + "&max_in_and=is-and");
+    g.run(rt::simmax::config().sdkStartMs + rt::simmax::config().loadMs + 100);
+    EXPECT_FALSE(g.ad->isReadyRewardedAd());
+    EXPECT_TRUE(g.ad->isReadyInterstitial());
+    EXPECT_FALSE(called("KBYMaxInitRewardedAd"));
+    int lines = 0;
+    for (auto& l : rt::log::captured())
+        if (l.find("max_re_and") != std::string::npos) {
+            ++lines;
+            EXPECT_LT(l.size(), 300u) << "the value is not written";
+        }
+    EXPECT_EQ(lines, 1);
+    Results r;
+    g.ad->playRewardedAd("VisitSoon", r.cb());
+    EXPECT_EQ(r.got, std::vector<std::string>{"failed"});
+    EXPECT_EQ(g.main->chudanFlg, 0);
+}
+
+TEST(AdDriver, AVideoTheExtensionNeverShowsOrNeverClosesEndsAsTimeoutAndTheGameResumes) {
+    struct Case {
+        const char* what;
+        bool rewarded;
+        std::function<void()> script;
+        double endsAfterMs;
+    };
+    auto& cfg = rt::simmax::config;
+    const Case cases[] = {
+        {"no display confirmed (rewarded)", true, [&] { cfg().showSilently = true; }, AppLovinMax::DISPLAY_TIMEOUT_MS},
+        {"no display confirmed (interstitial)", false, [&] { cfg().showSilently = true; },
+         AppLovinMax::DISPLAY_TIMEOUT_MS},
+        {"never closed (rewarded)", true, [&] { cfg().viewer = "wait"; }, AppLovinMax::CLOSE_TIMEOUT_MS},
+        {"never closed (interstitial)", false, [&] { cfg().viewer = "wait"; }, AppLovinMax::CLOSE_TIMEOUT_MS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AdsGame g;
+        g.started();
+        c.script();
+        Results r;
+        playVideo(g, c.rewarded, r);
+        ASSERT_EQ(g.main->chudanFlg, 1);
+        g.run(c.endsAfterMs - 200);
+        EXPECT_TRUE(r.got.empty()) << "not before the limit";
+        g.run(400);
+        EXPECT_EQ(r.got, std::vector<std::string>{"timeout"});
+        EXPECT_EQ(g.main->chudanFlg, 0);
+        EXPECT_EQ(g.main->mainShori->openPauses(), 0u);
+        EXPECT_GT(rt::Player::instance().stage().frameRate(), 0);
+        EXPECT_TRUE(g.analytics->events.empty());
+        // The video's late end is ignored, and the next video plays and ends as usual.
+        rt::simmax::closeVideo(true);
+        g.run(2000);
+        EXPECT_EQ(r.got.size(), 1u);
+        cfg().showSilently = false;
+        cfg().viewer = "watch";
+        g.run(rt::simmax::config().loadMs + 100);
+        Results next;
+        playVideo(g, c.rewarded, next);
+        g.run(cfg().videoMs + cfg().closeAfterMs + 2000);
+        EXPECT_EQ(next.got, std::vector<std::string>{"finished"});
+    }
+}
+
 TEST(AdDriver, FailedLoadsAreRetriedAfter2_4_8_16_16SecondsAndParkedWhileSuspended) {
     AdsGame g;
     rt::simmax::config().loadFailures = -1;
@@ -126,10 +219,14 @@ TEST(AdDriver, TheRewardCountsUpTo1000msAfterTheClose) {
     struct Case {
         double rewardAfterHideMs;
         const char* result;
+        int fps = 30;
     };
-    for (Case c : {Case{500, "finished"}, Case{1500, "canceled"}, Case{-1, "finished"}}) {
-        SCOPED_TRACE(c.rewardAfterHideMs);
-        AdsGame g;
+    // The window's last frame counts, also for a reward queued in the same tick as the window's end.
+    for (Case c : {Case{500, "finished"}, Case{1500, "canceled"}, Case{-1, "finished"}, Case{967, "finished"},
+                   Case{1000, "finished"}, Case{990, "finished", 60}, Case{1000, "finished", 60},
+                   Case{1034, "canceled"}, Case{1017, "canceled", 60}}) {
+        SCOPED_TRACE(std::to_string(c.rewardAfterHideMs) + " ms at " + std::to_string(c.fps) + " fps");
+        AdsGame g("android", c.fps);
         rt::simmax::config().rewardAfterHideMs = c.rewardAfterHideMs;
         g.started();
         Results r;
@@ -167,10 +264,7 @@ TEST(AdDriver, EveryVideoEndsWithExactlyOneResultAndTheGameResumes) {
         g.started();
         c.script();
         Results r;
-        if (c.rewarded)
-            g.ad->playRewardedAd("SubStory", r.cb());
-        else
-            g.ad->playInterstitial("KeyPersonLeft", r.cb(), "SceneChange");
+        playVideo(g, c.rewarded, r);
         g.run(cfg().videoMs + cfg().closeAfterMs + 3000);
         EXPECT_EQ(r.got, std::vector<std::string>{c.result});
         EXPECT_EQ(g.main->chudanFlg, 0);

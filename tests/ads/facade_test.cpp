@@ -205,13 +205,23 @@ TEST(AdFacade, AVideoSuspendsTheGameItselfAndSendsItsAnalyticsName) {
     }
 }
 
-TEST(AdFacade, AFailedVideoLeavesTheTimesAndWithoutAdsEveryRequestFailsAtOnce) {
+TEST(AdFacade, AFailedVideoLeavesTheTimesAndWithoutAdsARewardedRequestIsFinishedAtOnce) {
+    // A desktop without ads: nothing to show, so what a rewarded video unlocks is simply given, as in
+    // video-ad skip mode (no suspension, no analytics event, no new time); an interstitial fails.
     AdsGame g("desktop");
     EXPECT_EQ(g.ad->driver()->state().hasExtension, false);
+    EXPECT_TRUE(g.ad->isReadyRewardedAd());
+    EXPECT_FALSE(g.ad->isReadyInterstitial());
+    g.run(3000);
+    const int rewardSec = g.ad->getLastRewardVideoSec();
     Results r;
     g.ad->playRewardedAd("SubStory", r.cb());
+    EXPECT_EQ(g.main->chudanFlg, 0);
     g.ad->playInterstitial("KeyPersonLeft", r.cb());
-    EXPECT_EQ(r.got, (std::vector<std::string>{"failed", "failed"}));
+    EXPECT_EQ(r.got, (std::vector<std::string>{"finished", "failed"}));
+    EXPECT_EQ(g.main->mainShori->openPauses(), 0u);
+    EXPECT_TRUE(g.analytics->events.empty());
+    EXPECT_EQ(g.ad->getLastRewardVideoSec(), rewardSec);
     EXPECT_FALSE(g.ad->isReadyFooter());
     EXPECT_FALSE(g.ad->isReadyInterAdRectan());
     EXPECT_TRUE(g.ad->sinsaCheck());

@@ -15,7 +15,7 @@ using game::VisitSoonRewardPop;
 namespace {
 struct Offer : AdsGame {
     std::shared_ptr<VisitSoonRewardPop> pop;
-    explicit Offer(bool start = true) {
+    explicit Offer(bool start = true, const char* platform = "android") : AdsGame(platform) {
         if (start) started();
         pop = VisitSoonRewardPop::create();
         main->addChild(pop);
@@ -47,16 +47,19 @@ TEST(RewardedPopups, TheVisitSoonOfferActsOnEachResult) {
         std::function<void()> script;
         bool rewarded;
         int failureFrame;
+        const char* platform = "android";
     };
     auto& cfg = rt::simmax::config;
     const Case cases[] = {
         {"watched", [] {}, true, 0},
         {"closed early", [&] { cfg().viewer = "skip"; }, false, AdFailurePop::TYPE_FAILURE},
         {"failed to show", [&] { cfg().displayFails = true; }, false, AdFailurePop::TYPE_NO_STOCK},
+        {"never confirmed on screen (timeout)", [&] { cfg().showSilently = true; }, false, AdFailurePop::TYPE_NO_STOCK},
+        {"a desktop without ads gives the reward at once", [] {}, true, 0, "desktop"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Offer g;
+        Offer g(true, c.platform);
         c.script();
         g.openFully();
         const int mobsBefore = g.main->saveDataManager->mobLeavingCount();

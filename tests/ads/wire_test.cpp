@@ -32,6 +32,10 @@ TEST(AdWire, DetailTextIsReadIntoTheSixFields) {
         // a later piece of a key wins
         {"AdUnitID:first,AdUnitID:second,CreativeId:c9", "second", "", "", "", "c9"},
         {"", "", "", "", "", ""},
+        // tabs and line breaks count as blanks around a comma; blanks between commas go; blanks at the very
+        // end stay with the last value
+        {"AdUnitID:t\t\n,\r\vAdNetworkName:N , \f , ErrorCode:1  ", "t", "N", "1  ", "", ""},
+        {" , AdUnitID:x", "x", "", "", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.detail);
@@ -44,6 +48,19 @@ TEST(AdWire, DetailTextIsReadIntoTheSixFields) {
         EXPECT_EQ(e.creativeId, c.creative);
         EXPECT_EQ(e.placement, "");
     }
+}
+
+TEST(AdWire, ADetailTextOfAnyLengthIsReadInOnePass) {
+    // Runs of blanks a million long around commas, as a unit id of form-encoded blanks from the API host
+    // comes back in every event of its unit.
+    const std::string blanks(1'000'000, ' ');
+    std::string detail = "AdUnitID:rv" + blanks + "," + blanks + "AdNetworkName:Net";
+    for (int i = 0; i < 100'000; ++i) detail += " ,\t";
+    detail += "ErrorCode:204" + blanks;
+    const MaxEvent e = MaxEvent::fromStatus("didLoad", detail);
+    EXPECT_EQ(e.adUnitID, "rv");
+    EXPECT_EQ(e.adNetworkName, "Net");
+    EXPECT_EQ(e.errorCode, "204" + blanks);
 }
 
 TEST(AdWire, ThePhoneSdkStartCallsTheNativeFunctionsInOrderWithTheirArguments) {

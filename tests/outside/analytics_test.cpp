@@ -68,6 +68,42 @@ TEST(Analytics, StoredQueueLoadsInOrderAndIsKeptEqualToTheQueue) {
         << "written through at once";
 }
 
+TEST(Analytics, AStoredQueueIsReadBackThroughTheRulesOfNewEvents) {
+    struct Case {
+        std::string stored;
+        std::vector<std::string> queue;
+        size_t dropped;
+    };
+    std::string many;
+    for (int i = 0; i < 40; ++i) many += (i ? ",E" : "E") + std::to_string(i);
+    std::vector<std::string> last30;
+    for (int i = 10; i < 40; ++i) last30.push_back("E" + std::to_string(i));
+    const Case cases[] = {
+        {"bad&x=1,,IS-KeyPersonLeft", {"IS-KeyPersonLeft"}, 2},
+        {"*Stage_Clear,RV VisitSoon,*", {"*Stage-Clear"}, 2},
+        {"caf\xc3\xa9,%41,ok", {"ok"}, 2},
+        {many, last30, 10},
+        {"", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        size_t dropped = 99;
+        std::vector<std::string> got;
+        for (auto& e : MyAnalytics::readWaitingQueue(c.stored, &dropped)) got.push_back(e.toString());
+        EXPECT_EQ(got, c.queue);
+        EXPECT_EQ(dropped, c.dropped);
+    }
+    // A phone sends only what passed, and says once what it dropped.
+    Game g("android");
+    rt::log::setLevel(rt::LogLevel::Warning);
+    g.so().data[MyAnalytics::KEY_WAITING] = std::string("bad&x=1,,IS-KeyPersonLeft");
+    MyAnalytics a;
+    EXPECT_EQ(queueTexts(a), std::vector<std::string>{"IS-KeyPersonLeft"});
+    int lines = 0;
+    for (auto& l : rt::log::captured()) lines += l.find("stored waiting events were dropped") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
 TEST(Analytics, TheThirtyFirstEventDropsTheOldest) {
     Game g("android");
     MyAnalytics a;

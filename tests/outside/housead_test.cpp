@@ -3,6 +3,8 @@
 // 1125 x 2436 iPhone.
 #include <gtest/gtest.h>
 
+#include "rt/webview.h"
+
 #include "Appjisha.h"
 #include "Zengamen.h"
 #include "common/AdAppJisha.h"
@@ -96,6 +98,29 @@ TEST(HouseAdNumbers, ErrorTitles) {
     for (const auto& c : cases) EXPECT_EQ(HouseAdLoader::isErrorTitle(c.title), c.bad) << c.title;
 }
 
+TEST(HouseAdNumbers, ThePageTitleIsReadFromTheHtml) {
+    struct Case {
+        std::string html;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"<html><head><TITLE lang=ja> 全画面 </TITLE></head>", "全画面"},
+        {"<title>a &amp;lt; b &lt;&gt;&quot;&#39;&amp;</title>", "a &lt; b <>\"'&"},
+        {"<title>&amp</title>", "&amp"},
+        {"<title>cut short", ""},
+        {"<title", ""},
+        {"no title at all", ""},
+        {"<title>\t\r\n</title>", ""},
+        {"<title>x</title><title>y</title>", "x"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(rt::webview::titleOf(c.html), c.title) << c.html;
+    // A page of the largest size the view accepts, full of entities, is read in one pass.
+    std::string big = "<title>";
+    for (int i = 0; i < 1'000'000; ++i) big += "&lt;";
+    big += "</title>";
+    EXPECT_EQ(rt::webview::titleOf(big), std::string(1'000'000, '<'));
+}
+
 TEST(HouseAdNumbers, LinkDecisions) {
     using L = HouseAdLoader::Link;
     const std::string ad = "http://h/app_cm/300x250_disp_ver2.php?app_id=192";
@@ -118,6 +143,18 @@ TEST(HouseAdNumbers, LinkDecisions) {
         {"https://evil.example/?u=click.adnet.example", ram, 1, L::Browser},
         {"https://click.adnet.example.evil.example/", ram, 1, L::Browser},
         {"https://user@click.adnet.example:8443/c", ram, 1, L::InView},
+        // the address is read as a URL, the way the view itself reads it
+        {"https://evil.org\\@click.adnet.example/", ram, 1, L::Browser},  // "\\" ends the host: evil.org
+        {"https://click.adnet.example@evil.org/", ram, 1, L::Browser},
+        {"https://click.adnet.example%2Eevil.org/", ram, 1, L::Dropped},
+        {"HTTPS://CLICK.ADNET.EXAMPLE/c", ram, 1, L::InView},
+        {"https://click.adnet.example:99999/", ram, 1, L::Dropped},
+        {"https://click.adnet.example /", ram, 1, L::Dropped},
+        // only http and https navigate, also inside the view while the page loads
+        {"file:///etc/passwd", ram, 0, L::Dropped},
+        {"javascript:alert(1)", ad, 0, L::Dropped},
+        {"data:text/html,hi", ram, 0, L::Dropped},
+        {"intent://click.adnet.example/", ram, 0, L::Dropped},
     };
     for (const auto& c : cases) EXPECT_EQ(HouseAdLoader::decideLink(c.U, c.L, ad, ram, c.comp, click), c.want) << c.U;
     EXPECT_EQ(HouseAdLoader::decideLink(ram, ram, ad, ram, 1, click), L::InView) << "the page itself";

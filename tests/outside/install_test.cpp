@@ -109,7 +109,8 @@ TEST(InstallReport, NoReplyWithinThirtySecondsStoresNothing) {
 
 TEST(InstallReport, AnInstallWithoutItsDateNeverSendsTheDailyReport) {
     Game g("android");
-    for (const char* date : {"", "undefined"}) {
+    // The stored first day goes out to the host: one not in the form the report writes counts as missing.
+    for (const char* date : {"", "undefined", "2019-3-7", "2019-03-07&mode=ini", "x", "２０１９-03-07"}) {
         g.so().data["install"] = 1;
         g.so().data["install_date_label"] = std::string(date);
         g.so().data["active_label"] = std::string("2000-01-01");

@@ -56,6 +56,20 @@ TEST(Attribution, FirstDayStepOnIos) {
     EXPECT_EQ(g.so().data.get("conversionValue").toInt(), 3);
 }
 
+TEST(Attribution, AClockSetBackBeforeTheFirstStartRaisesNothing) {
+    Game g("ios");
+    g.so().data.erase("tenjinFirstTime");
+    g.so().data.erase("conversionValue");
+    auto t = startAt(T0);
+    for (int start = 0; start < 3; ++start) {
+        t = startAt(T0 - 30 * 24 * HOUR + start * HOUR);
+        for (const auto& c : rt::simtenjin::calls())
+            EXPECT_EQ(c.find("KBYTenjinUpdateConversionValue"), std::string::npos);
+    }
+    EXPECT_EQ(g.so().data.get("conversionValue").toInt(), 1);
+    EXPECT_EQ(g.so().data.get("tenjinFirstTime").toNumber(), double(T0));
+}
+
 TEST(Attribution, AndroidHasNoFirstDayStepAndNamesItsSystem) {
     Game g("android");
     auto& srv = outside::server();

@@ -306,3 +306,49 @@ TEST_F(Http, CallbacksMayChainOrDestroyTheirRequest) {
 }
 
 }  // namespace
+
+TEST(UrlCoding, UrlsAreSplitAsTheAddressOfALinkIsRead) {
+    struct Case {
+        const char* text;
+        bool valid;
+        const char *scheme, *userinfo, *host;
+        int port;
+    };
+    const Case cases[] = {
+        {"https://example.org/a?b#c", true, "https", "", "example.org", -1},
+        {"HTTP://User:Pw@Example.ORG:8080/", true, "http", "User:Pw", "example.org", 8080},
+        {"https://evil.org\\@click.net/", true, "https", "", "evil.org", -1},  // "\\" ends the authority
+        {"https://a@b@c.net/", true, "https", "a@b", "c.net", -1},             // the last "@" counts
+        {"https:\\\\x.net", true, "https", "", "x.net", -1},
+        {"https:x.net/p", true, "https", "", "x.net", -1},
+        {"http://[::1]:80/", true, "http", "", "[::1]", 80},
+        {"http://h:/", true, "http", "", "h", -1},
+        {"file:///etc/passwd", true, "file", "", "", -1},
+        {"javascript:alert(1)", true, "javascript", "", "", -1},
+        {"http://", false, "", "", "", -1},
+        {"http://h:65536/", false, "", "", "", -1},
+        {"http://h:8x/", false, "", "", "", -1},
+        {"http://a%2eb/", false, "", "", "", -1},
+        {"http://a b/", false, "", "", "", -1},
+        {" http://a/", false, "", "", "", -1},
+        {"http://a/\t", false, "", "", "", -1},
+        {"http://[::1/", false, "", "", "", -1},
+        {"//a/", false, "", "", "", -1},
+        {"1http://a/", false, "", "", "", -1},
+        {"", false, "", "", "", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const rt::http::Url u = rt::http::parseUrl(c.text);
+        EXPECT_EQ(u.valid, c.valid);
+        if (!c.valid) continue;
+        EXPECT_EQ(u.scheme, c.scheme);
+        EXPECT_EQ(u.userinfo, c.userinfo);
+        EXPECT_EQ(u.host, c.host);
+        EXPECT_EQ(u.port, c.port);
+    }
+    // Redirects never leave https for http.
+    EXPECT_STREQ(rt::http::redirectProtocols("https://h/x"), "https");
+    EXPECT_STREQ(rt::http::redirectProtocols("HTTPS://h/x"), "https");
+    EXPECT_STREQ(rt::http::redirectProtocols("http://h/x"), "http,https");
+}

@@ -12,6 +12,10 @@
 //   hang: never answer (until the server stops); drop: close the connection without an answer;
 //   garbage: that many bytes of binary noise instead of the body; repeat: the body that many times;
 //   replies: answered one per request in turn, the last one then stays.
+//   Hostile replies for tests: "headers": {"Name": "value"} (a "Location" makes a redirect with a 3xx
+//   status), "headerBytes": a filler header that long, "dripMs": the body one byte every that many ms,
+//   "cutAfter": the full Content-Length announced but only that many bytes sent before the connection is
+//   closed, "endless": a chunked body that never ends (the body, or 64 KiB of "x", again and again).
 // A path ending in "*" matches every path that starts with what comes before it.
 // The six save-data transfer scripts under /ikou_ver2/ are answered for real (ikou.h, control at /__ikou)
 // unless a route was configured for them.
@@ -50,6 +54,11 @@ struct Route {
     bool drop = false;
     size_t garbage = 0;
     size_t repeat = 1;
+    std::map<std::string, std::string> headers;
+    size_t headerBytes = 0;
+    int dripMs = 0;
+    long cutAfter = -1;
+    bool endless = false;
     std::vector<Route> replies;
     size_t next = 0;
 
@@ -64,14 +73,22 @@ struct Route {
         r.drop = j.value("drop", false);
         r.garbage = j.value("garbage", size_t{0});
         r.repeat = j.value("repeat", size_t{1});
+        if (j.contains("headers")) r.headers = j.at("headers").get<std::map<std::string, std::string>>();
+        r.headerBytes = j.value("headerBytes", size_t{0});
+        r.dripMs = j.value("dripMs", 0);
+        r.cutAfter = j.value("cutAfter", -1L);
+        r.endless = j.value("endless", false);
         if (j.contains("replies")) {
             for (const auto& e : j.at("replies")) r.replies.push_back(fromJson(e));
         }
         return r;
     }
     json toJson() const {
-        json j = {{"status", status}, {"body", body}, {"contentType", contentType}, {"delayMs", delayMs},
-                  {"hang", hang},     {"drop", drop}, {"garbage", garbage},         {"repeat", repeat}};
+        json j = {{"status", status},           {"body", body},     {"contentType", contentType},
+                  {"delayMs", delayMs},         {"hang", hang},     {"drop", drop},
+                  {"garbage", garbage},         {"repeat", repeat}, {"headers", headers},
+                  {"headerBytes", headerBytes}, {"dripMs", dripMs}, {"cutAfter", cutAfter},
+                  {"endless", endless}};
         if (!replies.empty()) {
             j["replies"] = json::array();
             for (const auto& r : replies) j["replies"].push_back(r.toJson());
@@ -301,6 +318,40 @@ void answer(State& st, const httplib::Request& req, httplib::Response& res, cons
         return;
     }
     res.status = r.status;
+    for (const auto& [name, value] : r.headers) res.set_header(name.c_str(), value);
+    if (r.headerBytes > 0) res.set_header("X-Filler", std::string(r.headerBytes, 'h'));
+    if (r.endless) {
+        const std::string piece = r.body.empty() ? std::string(64 * 1024, 'x') : r.body;
+        res.set_chunked_content_provider(r.contentType, [piece](size_t, httplib::DataSink& sink) {
+            // Ends only when the client goes away (the write fails) or the server stops.
+            return !gStopping && sink.write(piece.data(), piece.size());
+        });
+        return;
+    }
+    if (r.dripMs > 0) {
+        const std::string body = r.body;
+        const int ms = r.dripMs;
+        res.set_chunked_content_provider(r.contentType, [body, ms](size_t offset, httplib::DataSink& sink) {
+            if (gStopping) return false;
+            if (offset >= body.size()) {
+                sink.done();
+                return true;
+            }
+            sleepUnlessStopping(ms);
+            return sink.write(body.data() + offset, 1);
+        });
+        return;
+    }
+    if (r.cutAfter >= 0) {
+        const std::string body = r.body;
+        const size_t cut = std::min(body.size(), static_cast<size_t>(r.cutAfter));
+        res.set_content_provider(body.size(), r.contentType,
+                                 [body, cut](size_t offset, size_t, httplib::DataSink& sink) {
+                                     if (offset < cut) return sink.write(body.data() + offset, cut - offset);
+                                     return false;  // the rest never comes: the connection closes
+                                 });
+        return;
+    }
     if (r.drop) {
         // A provider that fails at once makes the server close the connection without a reply.
         res.set_content_provider(16, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });

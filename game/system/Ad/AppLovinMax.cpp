@@ -70,6 +70,7 @@ AppLovinMax::~AppLovinMax() {
     for (Loader* l : {inter_.get(), reward_.get()})
         if (l && l->retryTimer) l->retryTimer->stop();
     if (rewardCallbackDelayTimer) rewardCallbackDelayTimer->stop();
+    stopWatchdog();
     if (apiHelper) apiHelper->dispose();
     dropExtension();
 }
@@ -82,17 +83,20 @@ bool AppLovinMax::suspended() const {
 
 // ---- the ad unit ids ----
 
-void AppLovinMax::onApiReply(const std::string& reply) {
-    if (!isSupportedPlatform || isCompletedApi) return;
-    auto stop = [this](const char* why) {
-        logInfo(std::string("onApiReply() @ ") + why);
-        if (apiHelper) apiHelper->dispose();
-    };
-    if (reply.empty() || reply == "&chd=0") return stop("広告なし (空の応答)");
+bool AppLovinMax::validAdUnitId(const std::string& id) {
+    if (id.empty() || id.size() > AD_UNIT_ID_MAX) return false;
+    for (const unsigned char c : id)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+            return false;
+    return true;
+}
+
+AppLovinMax::IdsReply AppLovinMax::parseIdsReply(const std::string& reply, bool ios) {
+    IdsReply r;
+    if (reply.empty() || reply == "&chd=0") return r;
     // URL-encoded pairs; a piece without "=" means the reply is not such a text.
     std::vector<std::pair<std::string, std::string>> pairs;
     size_t start = 0;
-    bool readable = true;
     while (start <= reply.size()) {
         size_t end = reply.find('&', start);
         if (end == std::string::npos) end = reply.size();
@@ -100,31 +104,56 @@ void AppLovinMax::onApiReply(const std::string& reply) {
         if (!piece.empty()) {
             const size_t eq = piece.find('=');
             if (eq == std::string::npos) {
-                readable = false;
-                break;
+                r.kind = IdsReply::UNREADABLE;
+                return r;
             }
             pairs.emplace_back(rt::http::decode(piece.substr(0, eq)), rt::http::decode(piece.substr(eq + 1)));
         }
         start = end + 1;
     }
-    if (!readable) {
+    auto value = [&](const char* key) {
+        const std::string* v = nullptr;
+        for (auto& [k, val] : pairs)
+            if (k == key) v = &val;
+        if (!v || v->empty()) return std::string();
+        if (!validAdUnitId(*v)) {
+            r.refused.emplace_back(key);
+            return std::string();
+        }
+        return *v;
+    };
+    r.rv = value(ios ? "max_re_ios" : "max_re_and");
+    r.is = value(ios ? "max_in_ios" : "max_in_and");
+    r.bn = value(ios ? "max_ban_ios" : "max_ban_and");
+    r.mr = value(ios ? "max_rec_ios" : "max_rec_and");
+    r.kind = r.rv.empty() && r.is.empty() && r.bn.empty() && r.mr.empty() ? IdsReply::STOP : IdsReply::IDS;
+    return r;
+}
+
+void AppLovinMax::onApiReply(const std::string& reply) {
+    if (!isSupportedPlatform || isCompletedApi) return;
+    auto stop = [this](const char* why) {
+        logInfo(std::string("onApiReply() @ ") + why);
+        if (apiHelper) apiHelper->dispose();
+    };
+    if (reply.empty() || reply == "&chd=0") return stop("広告なし (空の応答)");
+    IdsReply r = parseIdsReply(reply, OSInfo::isIos());
+    if (r.kind == IdsReply::UNREADABLE) {
         logWarning("onApiReply() @ 応答を読めません。再試行します。");
         if (apiHelper) apiHelper->retryRequest();
         return;
     }
-    const bool ios = OSInfo::isIos();
-    auto value = [&pairs](const std::string& key) {
-        std::string v;
-        for (auto& [k, val] : pairs)
-            if (k == key) v = val;
-        return v;
-    };
-    adUnitIdRV = value(ios ? "max_re_ios" : "max_re_and");
-    adUnitIdIS = value(ios ? "max_in_ios" : "max_in_and");
-    adUnitIdBN = value(ios ? "max_ban_ios" : "max_ban_and");
-    adUnitIdMR = value(ios ? "max_rec_ios" : "max_rec_and");
-    if (adUnitIdRV.empty() && adUnitIdIS.empty() && adUnitIdBN.empty() && adUnitIdMR.empty())
-        return stop("広告なし (広告ユニットIDがありません)");
+    if (!r.refused.empty()) {
+        // One line for the whole reply; the values themselves may be of any length and are not written.
+        std::string keys;
+        for (const auto& k : r.refused) keys += (keys.empty() ? "" : ", ") + k;
+        logWarning("onApiReply() @ 広告ユニットIDが不正なため使いません (" + keys + ")");
+    }
+    adUnitIdRV = std::move(r.rv);
+    adUnitIdIS = std::move(r.is);
+    adUnitIdBN = std::move(r.bn);
+    adUnitIdMR = std::move(r.mr);
+    if (r.kind == IdsReply::STOP) return stop("広告なし (広告ユニットIDがありません)");
     isCompletedApi = true;
     logDebug("onApiReply() @ 広告ユニットIDを受け取りました。");
     initSDK();
@@ -241,11 +270,16 @@ void AppLovinMax::onMaxEvent(const MaxEvent& e) {
     if (type == MaxEvent::DID_CLICK) {
         isGiveReward = unit == RV;
         if (adManager) adManager->tapVideoAdCallback();
+    } else if (type == MaxEvent::DID_DISPLAY) {
+        if (isPlayingKind(unit == IS ? AdType::INTERSTITIAL_VIDEO : AdType::REWORDED_VIDEO))
+            armWatchdog(CLOSE_TIMEOUT_MS);
     } else if (type == MaxEvent::DID_HIDE) {
-        if (unit == IS)
+        if (unit == IS) {
             endVideo(AdType::INTERSTITIAL_VIDEO, VideoAdResult::FINISHED);
-        else if (isPlayingKind(AdType::REWORDED_VIDEO))
+        } else if (isPlayingKind(AdType::REWORDED_VIDEO)) {
+            stopWatchdog();
             startRewardDelay();
+        }
     } else if (type == MaxEvent::DID_FAIL_TO_DISPLAY) {
         endVideo(unit == IS ? AdType::INTERSTITIAL_VIDEO : AdType::REWORDED_VIDEO, VideoAdResult::FAILED);
     }
@@ -351,6 +385,7 @@ void AppLovinMax::playInterstitial() {
     _isFinishedVideoAd = false;
     _isPlayingVideoAd = true;
     if (rewardCallbackDelayTimer) rewardCallbackDelayTimer->stop();
+    armWatchdog(DISPLAY_TIMEOUT_MS);
     // A show that is refused sends no event; it counts as a failure to display, or the game would wait for
     // the video's end in its own suspension for ever.
     if (extension && !extension->showInterstitialAd() && isPlayingKind(AdType::INTERSTITIAL_VIDEO)) {
@@ -367,6 +402,7 @@ void AppLovinMax::playRewardedAd() {
     _isFinishedVideoAd = false;
     _isPlayingVideoAd = true;
     if (rewardCallbackDelayTimer) rewardCallbackDelayTimer->stop();
+    armWatchdog(DISPLAY_TIMEOUT_MS);
     if (extension && !extension->showRewardedAd() && isPlayingKind(AdType::REWORDED_VIDEO)) {
         logWarning("playRewardedAd() @ 表示できませんでした。");
         endVideo(AdType::REWORDED_VIDEO, VideoAdResult::FAILED);
@@ -377,21 +413,50 @@ void AppLovinMax::startRewardDelay() {
     if (rewardCallbackDelayTimer) rewardCallbackDelayTimer->stop();
     rewardCallbackDelayTimer = std::make_shared<rt::Timer>(REWARD_CALLBACK_DELAY_MS, 1);
     std::weak_ptr<bool> alive = alive_;
-    rewardCallbackDelayTimer->addEventListener(rt::Ev::TIMER, [this, alive](rt::Event&) {
-        if (alive.expired()) return;
-        endVideo(AdType::REWORDED_VIDEO, isGiveReward ? VideoAdResult::FINISHED : VideoAdResult::CANCELED);
+    std::weak_ptr<rt::Timer> self = rewardCallbackDelayTimer;
+    rewardCallbackDelayTimer->addEventListener(rt::Ev::TIMER, [this, alive, self](rt::Event&) {
+        // The window closes after the extension's events of this tick: a reward that its native side queued
+        // up to the window's end (also by a timer due in the same tick as this one) still counts.
+        rt::Player::instance().post([this, alive, self] {
+            if (alive.expired() || self.expired() || self.lock() != rewardCallbackDelayTimer) return;
+            endVideo(AdType::REWORDED_VIDEO, isGiveReward ? VideoAdResult::FINISHED : VideoAdResult::CANCELED);
+        });
     });
     rewardCallbackDelayTimer->start();
 }
 
-void AppLovinMax::endVideo(const char* kind, const std::string& result) {
+void AppLovinMax::armWatchdog(double ms) {
+    if (!watchdog_) {
+        watchdog_ = std::make_shared<rt::Timer>(ms, 1);
+        std::weak_ptr<bool> alive = alive_;
+        watchdog_->addEventListener(rt::Ev::TIMER, [this, alive](rt::Event&) {
+            if (alive.expired() || playingVideoAdType.empty()) return;
+            logWarning("watchdog() @ 動画広告の表示または終了の通知がありません。timeout として終えます。");
+            endVideo(playingVideoAdType.c_str(), VideoAdResult::TIMEOUT);
+        });
+    }
+    watchdog_->stop();
+    watchdog_->setDelay(ms);
+    watchdog_->reset();
+    watchdog_->start();
+}
+
+void AppLovinMax::stopWatchdog() {
+    if (watchdog_) watchdog_->stop();
+}
+
+void AppLovinMax::endVideo(const char* kindText, const std::string& result) {
+    // A copy: the kind may be the text of playingVideoAdType, which is cleared below.
+    const std::string kind = kindText;
     // An end of a video that is not the one playing (a second end of the same video, such as "didHide"
     // after "didFailToDisplay") reports nothing and leaves a playing video alone.
-    if (!isPlayingKind(kind)) return;
+    if (!isPlayingKind(kind.c_str())) return;
+    stopWatchdog();
+    if (rewardCallbackDelayTimer) rewardCallbackDelayTimer->stop();
     _isFinishedVideoAd = true;
     _isPlayingVideoAd = false;
     playingVideoAdType.clear();
-    const bool inter = std::string(kind) == AdType::INTERSTITIAL_VIDEO;
+    const bool inter = kind == AdType::INTERSTITIAL_VIDEO;
     if (adManager) {
         if (inter)
             adManager->finishedInterstitialCallback(result);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "system/BaseClass.h"
 
@@ -37,6 +38,11 @@ class AppLovinMax : public BaseClass {
     inline static constexpr const char* VERSION = "1.6.1.0";
     inline static constexpr const char* API_PATH = "/api_v1/get_max.php";
     static constexpr double REWARD_CALLBACK_DELAY_MS = 1000;
+    // The watchdog of a playing video: the extension must confirm the display ("didDisplay") this soon after
+    // the show call, and close the video ("didHide") this long after its display at the latest; otherwise
+    // the video ends with "timeout" and its later events are ignored.
+    static constexpr double DISPLAY_TIMEOUT_MS = 5000;
+    static constexpr double CLOSE_TIMEOUT_MS = 180000;
 
     AppLovinMax(AdDriverListener* adManager, bool enableDebugLog = false, bool sdkVerboseLogging = false);
     ~AppLovinMax() override;
@@ -87,6 +93,19 @@ class AppLovinMax : public BaseClass {
     // The reply handler of the ids request (tests feed replies through the request too).
     void onApiReply(const std::string& reply);
 
+    // An ad unit id as the API host may hand it out: 1 to AD_UNIT_ID_MAX characters of [A-Za-z0-9_-]. The
+    // wire of the extension cannot carry anything else: its events name the unit in a comma-separated text
+    // whose blanks around commas go.
+    static constexpr size_t AD_UNIT_ID_MAX = 64;
+    static bool validAdUnitId(const std::string& id);
+    // The ids reply, read without a running game.
+    struct IdsReply {
+        enum Kind { STOP, UNREADABLE, IDS } kind = STOP;
+        std::string rv, is, bn, mr;        // "" when absent, empty or refused
+        std::vector<std::string> refused;  // the keys whose value failed validAdUnitId
+    };
+    static IdsReply parseIdsReply(const std::string& reply, bool ios);
+
   private:
     struct Loader;
     void onMaxEvent(const MaxEvent& e);
@@ -99,6 +118,8 @@ class AppLovinMax : public BaseClass {
     bool isPlayingKind(const char* kind) const;
     void endVideo(const char* kind, const std::string& result);
     void startRewardDelay();
+    void armWatchdog(double ms);
+    void stopWatchdog();
     void dropExtension();
     bool suspended() const;
 
@@ -116,6 +137,7 @@ class AppLovinMax : public BaseClass {
     bool isInitializedSDK = false;
     std::function<void(bool)> _interstitialLoadedCallback, _rewardLoadedCallback;
     std::shared_ptr<rt::Timer> rewardCallbackDelayTimer;
+    std::shared_ptr<rt::Timer> watchdog_;
     bool isLoadedBanner = false, isLoadedMRec = false;
     double pctMrecWidth = 1;
     int mrecCenterX = 0, mrecCenterY = 0;

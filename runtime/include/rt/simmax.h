@@ -23,6 +23,7 @@ struct Config {
     bool displayFails = false;             // "ads.sim.displayFails": a shown video sends "didFailToDisplay"
     bool hideAfterDisplayFailure = false;  // "ads.sim.hideAfterFail": then "didHide" too, 100 ms later
     bool showAnswersFalse = false;         // "ads.sim.showAnswersFalse": the show calls answer false, send nothing
+    bool showSilently = false;             // "ads.sim.showSilently": a show answers true, then nothing ever comes
     double videoMs = 5000;                 // "ads.sim.videoMs": length of a video
     // "ads.sim.viewer": what the simulated viewer does: "watch" (to the end, then closes), "skip" (closes
     // at half the length), "wait" (nothing: a tap on the close mark, or closeVideo(), ends it).

@@ -184,6 +184,7 @@ class SimMax : public NativeExtension, public std::enable_shared_from_this<SimMa
         if (cfg().showAnswersFalse || !u.loaded || video_) return false;
         u.loaded = false;
         const std::string id = u.id;
+        if (cfg().showSilently) return true;
         if (cfg().displayFails) {
             send("didFailToDisplay", detail(id, ",ErrorCode:-23,ErrorMessage:Ad failed to display"));
             if (cfg().hideAfterDisplayFailure) later(100, [this, id] { send("didHide", detail(id)); });
@@ -483,6 +484,7 @@ void loadConfigFromSettings() {
     c.displayFails = s.getBool("ads.sim.displayFails", c.displayFails);
     c.hideAfterDisplayFailure = s.getBool("ads.sim.hideAfterFail", c.hideAfterDisplayFailure);
     c.showAnswersFalse = s.getBool("ads.sim.showAnswersFalse", c.showAnswersFalse);
+    c.showSilently = s.getBool("ads.sim.showSilently", c.showSilently);
     c.videoMs = s.getDouble("ads.sim.videoMs", c.videoMs);
     c.viewer = s.get("ads.sim.viewer", c.viewer);
     if (c.viewer != "watch" && c.viewer != "skip" && c.viewer != "wait")

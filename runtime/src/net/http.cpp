@@ -156,7 +156,8 @@ void startTransfer(const std::shared_ptr<HttpRequest::Impl>& impl, const std::st
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A redirect goes to a scheme the first request allowed: never from https down to http.
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, http::redirectProtocols(url));
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSec);

@@ -22,30 +22,46 @@ Facility& fac() {
     static Facility f;
     return f;
 }
-bool httpUrl(const std::string& u) { return u.rfind("http://", 0) == 0 || u.rfind("https://", 0) == 0; }
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
-void replaceAll(std::string& s, const std::string& a, const std::string& b) {
-    for (size_t at = 0; (at = s.find(a, at)) != std::string::npos; at += b.size()) s.replace(at, a.size(), b);
+bool httpUrl(const std::string& u) { return http::parseUrl(u).isHttp(); }
+char lowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+// The first place at or after from where html holds tag (lower case), compared without case.
+size_t findNoCase(const std::string& html, const char* tag, size_t from) {
+    const size_t n = std::char_traits<char>::length(tag);
+    for (size_t i = from; i + n <= html.size(); ++i) {
+        size_t k = 0;
+        while (k < n && lowerChar(html[i + k]) == tag[k]) ++k;
+        if (k == n) return i;
+    }
+    return std::string::npos;
 }
 }  // namespace
 
 std::string webview::titleOf(const std::string& html) {
-    const std::string l = lower(html);
-    size_t open = l.find("<title");
+    size_t open = findNoCase(html, "<title", 0);
     if (open == std::string::npos) return "";
-    open = l.find('>', open);
+    open = html.find('>', open);
     if (open == std::string::npos) return "";
-    const size_t close = l.find("</title", open);
+    const size_t close = findNoCase(html, "</title", open);
     if (close == std::string::npos) return "";
-    std::string t = html.substr(open + 1, close - open - 1);
-    replaceAll(t, "&lt;", "<");
-    replaceAll(t, "&gt;", ">");
-    replaceAll(t, "&quot;", "\"");
-    replaceAll(t, "&#39;", "'");
-    replaceAll(t, "&amp;", "&");
+    // The five entities decoded in one pass (what one decodes is not read again).
+    static const std::pair<const char*, char> ENTITIES[] = {
+        {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}, {"&amp;", '&'}};
+    std::string t;
+    t.reserve(close - open);
+    for (size_t i = open + 1; i < close;) {
+        bool done = false;
+        if (html[i] == '&')
+            for (const auto& [name, c] : ENTITIES) {
+                const size_t n = std::char_traits<char>::length(name);
+                if (i + n <= close && html.compare(i, n, name) == 0) {
+                    t.push_back(c);
+                    i += n;
+                    done = true;
+                    break;
+                }
+            }
+        if (!done) t.push_back(html[i++]);
+    }
     const size_t a = t.find_first_not_of(" \t\r\n");
     if (a == std::string::npos) return "";
     return t.substr(a, t.find_last_not_of(" \t\r\n") - a + 1);
