@@ -1,5 +1,7 @@
 #include "system/MyTenjin.h"
 
+#include <cstdint>
+
 #include <exception>
 
 #include "Main.h"
@@ -92,7 +94,9 @@ void MyTenjin::registerAppForAdNetworkAttribution() {
         // Only inside the first day: a clock set back before the first start is not inside it.
         const double since = static_cast<double>(now) - first;
         if (since >= 0 && since <= ONE_DAY_MS) {
-            const int value = getFromDB(KEY_CONVERSION, 0).toInt() + 1;
+            // The stored count is read back from the save: a damaged one stays where it is rather than overflow.
+            const int32_t stored = getFromDB(KEY_CONVERSION, 0).toInt();
+            const int value = stored < 0 ? 1 : (stored == INT32_MAX ? stored : stored + 1);
             extension->updateConversionValue(value);
             setForDB(KEY_CONVERSION, value);
         }

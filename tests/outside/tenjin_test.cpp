@@ -70,6 +70,25 @@ TEST(Attribution, AClockSetBackBeforeTheFirstStartRaisesNothing) {
     EXPECT_EQ(g.so().data.get("tenjinFirstTime").toNumber(), double(T0));
 }
 
+TEST(Attribution, ADamagedStoredCountNeitherOverflowsNorGoesBelowOne) {
+    Game g("ios");
+    const struct {
+        int32_t stored;
+        int32_t kept;  // also the value sent
+    } cases[] = {{2147483647, 2147483647}, {-5, 1}, {41, 42}};
+    for (const auto& c : cases) {
+        g.so().data.erase("tenjinFirstTime");
+        g.so().data["conversionValue"] = c.stored;
+        auto t = startAt(T0);
+        std::vector<std::string> sent;
+        for (const auto& call : rt::simtenjin::calls())
+            if (call.rfind("KBYTenjinUpdateConversionValue(", 0) == 0) sent.push_back(call);
+        ASSERT_EQ(sent.size(), 1u) << c.stored;
+        EXPECT_EQ(sent[0].find('-'), std::string::npos) << sent[0];
+        EXPECT_EQ(g.so().data.get("conversionValue").toInt(), c.kept) << c.stored;
+    }
+}
+
 TEST(Attribution, AndroidHasNoFirstDayStepAndNamesItsSystem) {
     Game g("android");
     auto& srv = outside::server();
