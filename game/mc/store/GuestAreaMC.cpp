@@ -22,6 +22,7 @@
 #include "rt/text.h"
 #include "system/ButtonManager.h"
 #include "system/MyClickManager.h"
+#include "system/SeHook.h"
 
 namespace game {
 
@@ -57,10 +58,7 @@ int fps() {
     auto m = Main::getInstance();
     return m ? m->fps : 24;
 }
-void playSE(const char* name) {
-    auto m = Main::getInstance();
-    if (m && m->soundMaster) m->soundMaster->playSE(name);
-}
+void playSE(const char* name) { SeHook::play(name); }
 void noInput(const std::shared_ptr<rt::DisplayObject>& d) {
     if (!d) return;
     d->mouseEnabled = false;
