@@ -5,6 +5,7 @@
 
 #include "Main.h"
 #include "Tables.h"
+#include "common/FitText.h"
 #include "lib/AnimHelper/AnimHelperManager.h"
 #include "lib/SaveDataManager.h"
 #include "lib/SoundMaster.h"
@@ -81,7 +82,8 @@ void NewMenuPop::popOpen() {
     if (mc_cook) mc_cook->changeCookBmpCenter(menuNo, DISH_SCALE, SIZE_LIMIT);
     if (m && m->dataTable) {
         setFieldText(txt_no, twoDigits(m->dataTable->getkanriNoToMenuNo(menuNo)));
-        setFieldText(txt_name, m->dataTable->getMenuName(menuNo));
+        if (auto t = std::dynamic_pointer_cast<rt::TextField>(txt_name))
+            fittext::setFitted(*t, m->dataTable->getMenuName(menuNo), NAME_MIN_SIZE);
     }
     if (haikeiMC) haikeiMC->setAlpha(0);
     hideParts();

@@ -136,12 +136,13 @@ struct Rig {
     }
     game::SoundMaster& sound() { return *main->soundMaster; }
 
-    // Pointer input in stage units (the desktop profile's device pixels are stage units).
+    // Pointer input in stage units, given to the player in the profile's device pixels.
     static void queue(rt::InputEvent::Kind k, double x = 0, double y = 0) {
         rt::InputEvent e{};
         e.kind = k;
-        e.x = x;
-        e.y = y;
+        const rt::Point d = rt::Player::instance().stage().stageToDevice().apply(x, y);
+        e.x = d.x;
+        e.y = d.y;
         rt::Player::instance().queueInput(e);
     }
     static void down(double x, double y) { queue(rt::InputEvent::PointerDown, x, y); }
