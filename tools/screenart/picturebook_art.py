@@ -227,10 +227,11 @@ TAB_LABELS = [None, "メニュー", "人物", "ストーリー", "実績"]
 
 def tab_symbol(i):
     w, h = 140, 70
+    # The longest label (five glyphs) fits the tab's 136 px of text room at 26 px.
     hide = [shape(rr(-w / 2, -h, w, h + 14, 18, WOOD, OUT, 2)),
-            text("", -w / 2, -h + 18, w, 40, TAB_LABELS[i], 28, CREAM)]
+            text("", -w / 2, -h + 20, w, 40, TAB_LABELS[i], 25, CREAM)]
     disp = [shape(rr(-w / 2, -h - 8, w, h + 22, 18, PAPER, OUT, 2)),
-            text("", -w / 2, -h + 10, w, 40, TAB_LABELS[i], 30, BRICK)]
+            text("", -w / 2, -h + 12, w, 40, TAB_LABELS[i], 26, BRICK)]
     children = []
     if i in (2, 4):
         children.append(sym("mc_hide", "PictureBookTabLook%dHide" % i, 0, 0, **{"from": 1, "to": 1}))
@@ -284,7 +285,7 @@ def library():
     S["PictureBookDialog"] = {"base": "Sprite", "children": dialog}
     S["PictureBookPop"] = {"class": "PictureBookPop", "children": [
         sym("mc_haikei", "PopHaikei"), sym("mc_dialog", "PictureBookDialog", 0, 0),
-        sym("button_close", "PopCloseButton", 596, 118)]}
+        sym("button_close", "PopCloseButton", 600, 152)]}
 
     # Menu row.
     S["ListMenuMC"] = {"class": "ListMenuMC", "children": [

@@ -433,7 +433,7 @@ def screens():
     s["MenuPopDialog"] = {"children": mk}
     s["MenuPop"] = {"class": "MenuPop", "children": [
         sym("mc_haikei", "PopHaikei"), sym("mc_dialog", "MenuPopDialog", 320, 0),
-        sym("button_close", "PopCloseButton", 560, 90)]}
+        sym("button_close", "PopCloseButton", 574, 212)]}
 
     # NewMenuPop
     s["NewMenuGlory"] = {"children": [shape(

@@ -483,6 +483,9 @@ void GuestAreaMC::newsShowCountUp() {
     int k = MyUtil::xGetRandom(1, 2);
     auto b = radioBubbles[size_t(k)];
     if (!b || b->isMove()) return;
+    // One bubble at a time: the two places overlap, so a second bubble would cover the first one's text.
+    for (const auto& other : radioBubbles)
+        if (other && other->isMove()) return;
     playFrom(radioAnim, "ANIM_START");
     if (radioLightningAnim) {
         playFrom(radioLightningAnim, "ANIM_START");
