@@ -2,6 +2,7 @@
 
 #include "Main.h"
 #include "lib/AnimHelper/AnimHelperManager.h"
+#include "lib/OSInfo.h"
 #include "lib/Pro.h"
 #include "mc/pop/BaseSoundSlider.h"
 #include "pop/PopParts.h"
@@ -42,6 +43,10 @@ void MenuPop::construct() {
     };
     button_info = button("button_info", BUTTON_INFO);
     button_osusume = button("button_osusume", BUTTON_OSUSUME);
+    // The recommended-apps page is a house-ads page, which only the phone and Windows builds have: elsewhere
+    // the button would open nothing, so it is not shown.
+    if (button_osusume && !OSInfo::isIos() && !OSInfo::isAndroid() && !OSInfo::isWindows())
+        button_osusume->visible = false;
     button_share = button("button_share", BUTTON_SHARE);
     button_title = button("button_title", BUTTON_TITLE);
 

@@ -154,7 +154,9 @@ void NewMenuPop::play_loop() {
             logoHelper->play_loop();
             if (!dialogHelper->isMove() && !logoHelper->isMove()) {
                 changeAnimStat(ANIM_END);
-                if (mc_adFrame) mc_adFrame->visible = true;
+                // The frame is drawn around the page rectangle: without a rectangle to show it would frame
+                // an empty space.
+                if (mc_adFrame) mc_adFrame->visible = m && m->adManager && m->adManager->isReadyRectan();
                 if (closeButton) closeButton->visible = true;
                 if (m && m->adManager) m->adManager->showRectan(mc_adDummy);
             }

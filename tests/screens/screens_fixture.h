@@ -14,6 +14,7 @@
 #include "../support/game_boot.h"
 #include "Main.h"
 #include "lib/Loading.h"
+#include "lib/OSInfo.h"
 #include "lib/SaveDataManager.h"
 #include "lib/SoundMaster.h"
 #include "rt/audio.h"
@@ -41,7 +42,10 @@ inline void ticks(int n) {
 class RecAd : public game::AdManager {
   public:
     bool dispZengamen = false, dispWall = false, dispInter = false;
+    bool readyRectan = false;  // a page rectangle is loaded and can be shown
     std::vector<std::string> calls;
+
+    bool isReadyRectan() const override { return readyRectan; }
 
     bool _is_disp_jishaZengamen() const override { return dispZengamen; }
     bool _is_disp_jishaWall() const override { return dispWall; }
@@ -88,6 +92,7 @@ struct Rig {
         auto& stage = rt::Player::instance().stage();
         stage.setFrameRate(fps);
         rt::DeviceProfile::current() = profile;
+        game::OSInfo::resetForTests();
         stage.fullScreenWidth = profile.screenWidth;
         stage.fullScreenHeight = profile.screenHeight;
         rt::share::reset();
@@ -119,6 +124,7 @@ struct Rig {
         rt::share::reset();
         rt::notify::reset();
         rt::DeviceProfile::current() = rt::DeviceProfile{};
+        game::OSInfo::resetForTests();
         fs::remove_all(dir);
     }
     // Waits until the title scene runs with the cover gone, then puts the recording facade in.
