@@ -2,12 +2,17 @@
 // into the running café (targeting, the touch manager's deferred handlers, the scene's drag), never through
 // the floor's methods.
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
+#include "ane/MaxAdViewPosition.h"
+#include "ane/MaxStub.h"
 #include "floor_fixture.h"
+#include "lib/OSInfo.h"
 #include "lib/Loading.h"
 #include "lib/SaveDataManager.h"
 #include "pop/StoryPop.h"
+#include "rt/bitmap.h"
 #include "scene/StoreFloorLink.h"
 #include "scene/StoreScene.h"
 #include "system/SceneController.h"
@@ -208,6 +213,51 @@ TEST_F(FloorPointer, ALiftedDishWhoseSlotWasMatchedAnewIsNotServed) {
     EXPECT_FALSE(sdm().getSeatingGuestEatedCooking(2)) << "nothing served";
     EXPECT_EQ(sdm().getMenuList(2), 4) << "the slot's new dish kept";
     EXPECT_EQ(sdm().getMenuListNum(), 2);
+}
+
+// On Windows the footer banner is a dummy view drawn inside the stage over its bottom band: with it shown,
+// every kitchen slot can still be lifted and served.
+class FloorPointerWindows : public FloorPointer {
+  protected:
+    void SetUp() override {
+        rt::DeviceProfile p;
+        p.platform = "windows";
+        p.os = "Windows 10";
+        p.screenWidth = 640;
+        p.screenHeight = 1120;
+        rt::DeviceProfile::current() = p;
+        game::OSInfo::resetForTests();
+        FloorPointer::SetUp();
+    }
+    void TearDown() override {
+        FloorPointer::TearDown();
+        rt::DeviceProfile::current() = rt::DeviceProfile{};
+        game::OSInfo::resetForTests();
+    }
+};
+
+TEST_F(FloorPointerWindows, EveryKitchenSlotIsServedWithTheFooterBannerShown) {
+    Saved s = year(1985, {{1, mob(1)}, {3, mob(2)}, {5, mob(3)}, {7, mob(4)}, {9, mob(5)}, {2, mob(6)}});
+    s.stock = {1, 2, 3, 4, 5, 6};
+    auto sc = enter(s);
+    ASSERT_TRUE(sc && cafe);
+    auto stub = std::make_shared<game::MaxStub>(rt::Player::instance().stage());
+    stub->createBanner("BN", game::MaxAdViewPosition::BOTTOM_CENTER);
+    stub->showBanner("BN");
+    cafetest::ticks(2);
+    if (const char* d = std::getenv("CAFE_SHOTS_DIR"); d && *d) {  // a picture for looking at the screen
+        auto shot = std::make_shared<rt::BitmapData>(640, 1120, false, 0xffffffff);
+        shot->draw(rt::Player::instance().stage());
+        shot->savePNG(std::string(d) + "/windows_cafe_banner.png");
+    }
+    const int seatOfDish[] = {0, 1, 3, 5, 7, 9, 2};
+    for (int i = 6; i >= 1; --i) {
+        SCOPED_TRACE("slot " + std::to_string(i));
+        drag(slot(*sc, i), seatAt(seatOfDish[i]));
+        EXPECT_TRUE(sdm().getSeatingGuestEatedCooking(seatOfDish[i]));
+    }
+    EXPECT_EQ(sdm().getMenuListNum(), 0);
+    stub->dispose();
 }
 
 }  // namespace
