@@ -10,7 +10,8 @@
 // - on a screen with no popup open, every shown text: no picture drawn above it (later in the drawing order,
 //   shown, not a background, not a part of the text's own clip) covers its text;
 // - with a popup open, only the topmost popup's own controls are checked; its close button must not lie over
-//   a button of the screen under the popups, and no close button of a popup below it may show through.
+//   a button of the screen under the popups, and no close button of a popup below it may show through; each of
+//   its texts lies on a picture of its own (dialog, card, ribbon), not on the dimmed screen below.
 // Screens: the café of 1982, 1996 (with the piano and its track name) and 2010; the game menu; the picture
 // book on each of its four tabs with every dish and person released; the menu detail over the book; the
 // new-menu announcement of every dish; the title. On the windows profile, the kitchen bar against its banner.
@@ -183,19 +184,47 @@ struct Audit {
         }
     }
 
+    // The laid-out text on the stage, not the whole box (its lines placed by the field's alignment).
+    static rt::Rectangle textRect(rt::TextField& t) {
+        rt::Rectangle tb = onStage(t);
+        const double kx = tb.width / std::max(1.0, t.boxWidth()), ky = tb.height / std::max(1.0, t.boxHeight());
+        tb.height = std::min(tb.height, (t.textHeight() + 4) * ky);
+        const double tw = std::min(tb.width, (t.textWidth() + 4) * kx);
+        const auto align = t.defaultTextFormat().align.value_or(rt::TextAlign::Left);
+        if (align == rt::TextAlign::Center) tb.x += (tb.width - tw) / 2;
+        if (align == rt::TextAlign::Right) tb.x += tb.width - tw;
+        tb.width = tw;
+        return tb;
+    }
+
+    // Every text of the open popup lies on a picture of its own (its dialog, card or ribbon) drawn before it,
+    // not on the dimmed screen below, where it would run into the screen's own texts and buttons.
+    void popupTexts(const std::vector<rt::DisplayObject*>& order, game::BasePop* top) {
+        for (size_t i = 0; i < order.size(); ++i) {
+            auto* t = dynamic_cast<rt::TextField*>(order[i]);
+            if (!t || t->text().empty() || !shownOnStage(t) || !top->contains(t)) continue;
+            const rt::Rectangle tb = textRect(*t);
+            bool onPicture = false;
+            for (size_t j = 0; j < i && !onPicture; ++j) {
+                auto* o = order[j];
+                if (dynamic_cast<rt::TextField*>(o) || dynamic_cast<rt::DisplayObjectContainer*>(o)) continue;
+                if (!top->contains(o) || !shownOnStage(o)) continue;
+                bool dim = false;  // a part of the popup's dimming background
+                for (auto* p = o; p && !dim; p = p->parentRaw()) dim = p->name == "mc_haikei";
+                if (dim) continue;
+                const rt::Rectangle ob = onStage(*o);
+                onPicture = tb.x >= ob.x - 2 && tb.y >= ob.y - 2 && tb.x + tb.width <= ob.x + ob.width + 2 &&
+                            tb.y + tb.height <= ob.y + ob.height + 2;
+            }
+            if (!onPicture) fault(path(t) + " \"" + t->text() + "\" lies on no picture of its popup");
+        }
+    }
+
     void coveredTexts(const std::vector<rt::DisplayObject*>& order) {
         for (size_t i = 0; i < order.size(); ++i) {
             auto* t = dynamic_cast<rt::TextField*>(order[i]);
             if (!t || t->text().empty() || !shownOnStage(t)) continue;
-            rt::Rectangle tb = onStage(*t);
-            // The laid-out text, not the whole box (its lines placed by the field's alignment).
-            const double kx = tb.width / std::max(1.0, t->boxWidth()), ky = tb.height / std::max(1.0, t->boxHeight());
-            tb.height = std::min(tb.height, (t->textHeight() + 4) * ky);
-            const double tw = std::min(tb.width, (t->textWidth() + 4) * kx);
-            const auto align = t->defaultTextFormat().align.value_or(rt::TextAlign::Left);
-            if (align == rt::TextAlign::Center) tb.x += (tb.width - tw) / 2;
-            if (align == rt::TextAlign::Right) tb.x += tb.width - tw;
-            tb.width = tw;
+            const rt::Rectangle tb = textRect(*t);
             for (size_t j = i + 1; j < order.size(); ++j) {
                 auto* o = order[j];
                 if (dynamic_cast<rt::TextField*>(o) || dynamic_cast<rt::DisplayObjectContainer*>(o)) continue;
@@ -227,7 +256,10 @@ struct Audit {
         drawOrder(&rt::Player::instance().stage(), order);
         texts(order);
         controls(order);
-        if (!topPopup(order)) coveredTexts(order);
+        if (auto* top = topPopup(order))
+            popupTexts(order, top);
+        else
+            coveredTexts(order);
         Rig::shot("audit_" + name);
     }
 };
