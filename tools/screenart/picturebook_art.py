@@ -393,7 +393,9 @@ def library():
 
     # Achievements.
     icon_children = [sym("mc_icon", "PictureBookEmpty", 0, -50),
-                     shape(rr(-46, -96, 92, 92, 46, "#2d2118", None, 0, 0.55), "mc_unselected"),
+                     # the dimming of an unselected icon: a disc just inside the round icon (90 across), no corners past it
+                     shape([["lineStyle"], ["beginFill", "#2d2118", 0.55], ["drawCircle", 0, -50, 44], ["endFill"]],
+                           "mc_unselected"),
                      sym("mc_inp", "PictureBookNewBadge", 26, -90)]
     S["ObjectiveIconMC"] = {"class": "ObjectiveIconMC", "children": icon_children}
     panel = [shape(rr(-280, 20, 560, 290, 24, CREAM2, "#e6d6bc", 2))]
