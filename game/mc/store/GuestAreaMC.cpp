@@ -476,7 +476,7 @@ void GuestAreaMC::pianoTouch() {
 
 void GuestAreaMC::newsShowCountUp() {
     auto* p = pro();
-    if (!p || p->tutorialFlg > 0) return;
+    if (!p || p->tutorialFlg > 0 || radioHeld_) return;
     if (++newsCnt < newsCntMax) return;
     newsCnt = 0;
     newsCntMax = MyUtil::xGetRandom(3, 6) * fps();
