@@ -68,6 +68,13 @@ class Scene : public CafeTest {
         }
         ASSERT_EQ(s.storyPop()->stat(), 0);
     }
+    // The first play's café, launched, entered and open.
+    std::shared_ptr<StoreScene> openFirstPlay() {
+        launch();
+        auto s = enter();
+        if (s) openCafe(*s);
+        return s;
+    }
     void openCafe(StoreScene& s) {
         for (int i = 0; i < 6000 && s.sceneStat() != StoreScene::STAT_STORE_OPEN; ++i) {
             if (i % 4 == 0) tapText(s);
@@ -227,10 +234,8 @@ TEST_F(Scene, HudButtonsUnderAPopupAndNeverAPictureBookOverAStory) {
 }
 
 TEST_F(Scene, HintsShowStrictlyInOrder) {
-    launch();
-    auto s = enter();
+    auto s = openFirstPlay();
     ASSERT_TRUE(s);
-    openCafe(*s);
     auto& p = *m->pro;
     ASSERT_EQ(p.tutorialFlg, 1);
     auto post = [&](int hint) {
@@ -265,10 +270,8 @@ TEST_F(Scene, HintsShowStrictlyInOrder) {
 // While a hint shows the radio starts no news: the story hint lies over the radio's first bubble, and the
 // bubble beside both hint windows piled three overlays up. Once the hints are gone the news comes again.
 TEST_F(Scene, TheRadioWaitsWhileAHintShows) {
-    launch();
-    auto s = enter();
+    auto s = openFirstPlay();
     ASSERT_TRUE(s);
-    openCafe(*s);
     auto& p = *m->pro;
     auto floor = std::dynamic_pointer_cast<game::GuestAreaMC>(s->floor()->floorClip());
     ASSERT_TRUE(floor);
