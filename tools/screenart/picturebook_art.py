@@ -473,8 +473,9 @@ def radio_library():
                ["beginFill", "#3c4d59"], ["drawEllipse", 40, 520, 560, 420], ["endFill"]], "bg"),
         sym("mc_backGround", "RadioFrame"),
         sym("mc_title", "TitleMC", 20, 40),
-        sym("button_testTime", "RadioTestTimeButton", 400, 170),
-        sym("button_menu", "RadioMenuButton", 560, 170),
+        # the buttons beside the year plate, above the bubbles (lower, the year button lay over their text)
+        sym("button_testTime", "RadioTestTimeButton", 396, 86),
+        sym("button_menu", "RadioMenuButton", 562, 86),
         sym("mc_radioLightningAnim", "RadioLightningAnimMC", 320, 250),
         sym("mc_radioAnim", "RadioAnimMC", 320, 330),
         sym("mc_radioBubblePos1Dummy", "RadioBubbleMarker", 200, 180),

@@ -119,6 +119,7 @@ void RadioBubbleMC::dispHide() {
     animCnt = 0;
     visible = false;
     setAlpha(1);
+    showNews(false);
 }
 
 void RadioBubbleMC::remove() {

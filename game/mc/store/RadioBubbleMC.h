@@ -42,7 +42,7 @@ class RadioBubbleMC : public rt::MovieClip {
     std::shared_ptr<rt::DisplayObject> twoRowFrame() const { return twoRows; }
 
     // The news text is shown (only while the bubble is held at full alpha).
-    bool newsShown() const { return mc_news && mc_news->visible; }
+    bool newsShown() const { return visible && mc_news && mc_news->visible; }
 
   private:
     void showText(const std::string& text);
