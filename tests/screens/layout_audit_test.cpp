@@ -24,6 +24,7 @@
 #include <set>
 #include <sstream>
 
+#include "Tables.h"
 #include "lib/Pro.h"
 #include "mc/pop/PictureBookRows.h"
 #include "mc/store/KitchenBarMC.h"
@@ -389,5 +390,61 @@ TEST(LayoutAudit, DesktopScreensAtRest) {
 TEST(LayoutAudit, TallPhoneScreensAtRest) {
     std::vector<std::string> faults;
     auditProfile(tallPhone(), "phone", faults);
+    for (auto& f : faults) ADD_FAILURE() << f;
+}
+
+namespace {
+
+// A field's laid-out text within its box, and a field that does not wrap on its own taking no more lines than
+// its text brings.
+void checkField(const rt::TextField& t, const std::string& where, std::vector<std::string>& faults) {
+    if (t.text().empty()) return;
+    std::ostringstream s;
+    if (t.textWidth() > t.boxWidth() - 4 + 0.5 || t.textHeight() > t.boxHeight() - 4 + 0.5)
+        s << where << " \"" << t.text() << "\" " << t.textWidth() << "x" << t.textHeight() << " in " << t.boxWidth()
+          << "x" << t.boxHeight();
+    const std::string text = t.text();
+    const int given = 1 + int(std::count(text.begin(), text.end(), '\r') + std::count(text.begin(), text.end(), '\n'));
+    if (!t.wordWrap && t.numLines() > given) s << where << " \"" << text << "\" broken inside a word";
+    if (!s.str().empty()) faults.push_back(s.str());
+}
+void checkFields(const rt::DisplayObjectPtr& o, const std::string& where, std::vector<std::string>& faults) {
+    if (auto t = std::dynamic_pointer_cast<rt::TextField>(o)) checkField(*t, where + "/" + t->name, faults);
+    if (auto c = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(o))
+        for (const auto& k : c->children()) checkFields(k, where + "/" + (k->name.empty() ? "?" : k->name), faults);
+}
+
+}  // namespace
+
+// Every symbol of the library with the texts it holds, and the fields the game fills with every dish and person
+// name through the game's own code: each text within its box, no label broken inside a word. (Texts the story
+// writes into its window and backlog have their own tests; scenes are left out, their texts are the screens'.)
+TEST(LayoutAudit, EveryLibraryTextAndEveryNameFitItsBox) {
+    Rig rig;
+    std::vector<std::string> faults;
+    auto& lib = rt::Library::instance();
+    for (const auto& name : lib.symbolNames()) {
+        if (name.find("Scene") != std::string::npos) continue;
+        auto o = lib.create(name);
+        if (o) checkFields(o, name, faults);
+    }
+    game::Tables& t = *rig.main->dataTable;
+    auto menuDetail = game::MenuDetailPop::create();
+    auto personDetail = game::PeasonDetailPop::create();
+    const int rows = t.menuDispMax();
+    ASSERT_GT(rows, 0);
+    for (int r = 1; r <= rows; ++r) {
+        menuDetail->changeMenuDetail(r);
+        checkFields(menuDetail, "menu detail " + std::to_string(r), faults);
+        auto card = game::NewMenuPop::create();
+        rig.main->saveDataManager->menuRelease(t.getMenuNo(r));
+        card->popOpen();
+        checkFields(card, "new-menu card " + std::to_string(r), faults);
+        card->remove();
+    }
+    for (int r = 1; r <= t.getPersonProfileMax(); ++r) {
+        personDetail->changePeasonDetail(r);
+        checkFields(personDetail, "person detail " + std::to_string(r), faults);
+    }
     for (auto& f : faults) ADD_FAILURE() << f;
 }
