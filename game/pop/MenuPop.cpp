@@ -43,12 +43,15 @@ void MenuPop::construct() {
     };
     button_info = button("button_info", BUTTON_INFO);
     button_osusume = button("button_osusume", BUTTON_OSUSUME);
-    // The recommended-apps page is a house-ads page, which only the phone and Windows builds have: elsewhere
-    // the button would open nothing, so it is not shown.
-    if (button_osusume && !OSInfo::isIos() && !OSInfo::isAndroid() && !OSInfo::isWindows())
-        button_osusume->visible = false;
     button_share = button("button_share", BUTTON_SHARE);
     button_title = button("button_title", BUTTON_TITLE);
+    // The recommended-apps page is a house-ads page, which only the phone and Windows builds have: elsewhere
+    // the button would open nothing, so it is not shown.
+    if (button_osusume && !OSInfo::isIos() && !OSInfo::isAndroid() && !OSInfo::isWindows()) {
+        button_osusume->visible = false;
+        // The title button, alone on its row, moves to the row's middle.
+        if (button_title) button_title->x = (button_osusume->x + button_title->x) / 2;
+    }
 
     mc_bgmSlider = childOf<SoundBgmSlider>(dialogMC, "mc_bgmSlider");
     mc_seSlider = childOf<SoundSeSlider>(dialogMC, "mc_seSlider");

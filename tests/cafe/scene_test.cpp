@@ -1,5 +1,6 @@
 // The café scene: the popup loop's order and freeze, the opening of the first play, the tutorial hints and
 // the interstitial rule after a chapter.
+#include "../support/game_boot.h"
 #include "base/BasePop.h"
 #include "base/BaseWindow.h"
 #include "cafe_fixture.h"
@@ -292,6 +293,7 @@ TEST_F(Scene, TheRadioWaitsWhileAHintShows) {
         shown = shown || bubbleShown();
     }
     EXPECT_FALSE(shown) << "no news over the hint";
+    testboot::shot("cafe_hint3");
     game::StoreSceneProbe::hideTutorialWindow(*s);
     for (int i = 0; i < 24 * 14 && !shown; ++i) {
         ticks(1);

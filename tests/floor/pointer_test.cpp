@@ -7,6 +7,7 @@
 
 #include "ane/MaxAdViewPosition.h"
 #include "ane/MaxStub.h"
+#include "../support/game_boot.h"
 #include "floor_fixture.h"
 #include "lib/OSInfo.h"
 #include "lib/Loading.h"
@@ -245,11 +246,7 @@ TEST_F(FloorPointerWindows, EveryKitchenSlotIsServedWithTheFooterBannerShown) {
     stub->createBanner("BN", game::MaxAdViewPosition::BOTTOM_CENTER);
     stub->showBanner("BN");
     cafetest::ticks(2);
-    if (const char* d = std::getenv("CAFE_SHOTS_DIR"); d && *d) {  // a picture for looking at the screen
-        auto shot = std::make_shared<rt::BitmapData>(640, 1120, false, 0xffffffff);
-        shot->draw(rt::Player::instance().stage());
-        shot->savePNG(std::string(d) + "/windows_cafe_banner.png");
-    }
+    testboot::shot("windows_cafe_banner");
     const int seatOfDish[] = {0, 1, 3, 5, 7, 9, 2};
     for (int i = 6; i >= 1; --i) {
         SCOPED_TRACE("slot " + std::to_string(i));

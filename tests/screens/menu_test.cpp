@@ -75,6 +75,7 @@ TEST(MenuPop, TheDialogDropsInAfterTheOpenAnimationAndPressesWaitForIt) {
     ticks(3);
     // The desktop has no recommended-apps page: the button is not shown, and its place takes no tap.
     EXPECT_FALSE(rig.dialogButton("button_osusume")->visible);
+    EXPECT_DOUBLE_EQ(rig.dialogButton("button_title")->x, 0) << "alone on its row, in the middle";
     Rig::tapObject(rig.dialogButton("button_osusume"));
     EXPECT_EQ(rig.ad->count("_start_jishaWall"), 0);
     EXPECT_TRUE(rig.menu->isOpen()) << "the buttons leave the menu open";

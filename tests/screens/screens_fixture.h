@@ -167,13 +167,7 @@ struct Rig {
     }
 
     // A PNG of the stage as the player sees it, when CAFE_SHOTS_DIR is set.
-    static void shot(const std::string& name) {
-        const char* d = std::getenv("CAFE_SHOTS_DIR");
-        if (!d || !*d) return;
-        auto data = std::make_shared<rt::BitmapData>(640, 1120, false, 0xffffffff);
-        data->draw(rt::Player::instance().stage());
-        data->savePNG(std::string(d) + "/" + name + ".png");
-    }
+    static void shot(const std::string& name) { testboot::shot(name); }
 };
 
 }  // namespace screentest

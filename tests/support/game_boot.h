@@ -3,11 +3,13 @@
 // scene runs with the loading cover gone.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "Main.h"
 #include "lib/Loading.h"
+#include "rt/bitmap.h"
 #include "rt/platform.h"
 #include "rt/stage.h"
 #include "scene/TitleScene.h"
@@ -15,6 +17,15 @@
 #include "system/SceneController.h"
 
 namespace testboot {
+
+// A PNG of the stage as the player sees it, when CAFE_SHOTS_DIR names a folder (for looking at the screens).
+inline void shot(const std::string& name) {
+    const char* d = std::getenv("CAFE_SHOTS_DIR");
+    if (!d || !*d) return;
+    auto data = std::make_shared<rt::BitmapData>(640, 1120, false, 0xffffffff);
+    data->draw(rt::Player::instance().stage());
+    data->savePNG(std::string(d) + "/" + name + ".png");
+}
 
 // A new, empty storage folder of this process (prefix_pid_n), made the app's storage; the store forgets any
 // file it had open. Returns the folder, for the rig to remove at its end.
