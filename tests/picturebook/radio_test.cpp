@@ -1,5 +1,4 @@
 // The developer radio scene: dancing masters by year, the news gauge and log, and the year changer in it.
-#include "../support/game_boot.h"
 #include "mc/store/RadioBubbleMC.h"
 #include "picturebook_fixture.h"
 #include "pop/TestTimePop.h"
@@ -58,7 +57,7 @@ TEST_F(RadioTest, TheBubblesLieClearOfTheButtons) {
         auto b = radio->bubble(k);
         for (int i = 0; i < 24 * 20 && !b->newsShown(); ++i) cafetest::ticks(1);
         ASSERT_TRUE(b->newsShown());
-        if (k == 2) testboot::shot("radio_scene");
+        if (k == 2) bookShot("radio_scene");
         const rt::Rectangle bb = b->getBounds(stage);
         for (const char* name : {"button_testTime", "button_menu"}) {
             const rt::Rectangle ob = radio->getChildByName(name)->getBounds(stage);
