@@ -1,24 +1,32 @@
-// The layout audit: the screens at rest on the desktop (640 x 1120) and on a tall phone (1080 x 2340, the
-// display 1270 high), as the player meets them, through the pointer.
+// The layout audit, in two parts.
 //
-// What it checks, on every screen below:
+// 1. Every symbol of the library with the texts it holds, and the fields the game fills with every dish and
+//    person name (menu detail, new-menu card, person detail, filled through the game's own code): each text
+//    lies within its box, and a field that does not wrap on its own takes no more lines than its text brings.
+//
+// 2. The screens at rest on the desktop (640 x 1120) and on a tall phone (1080 x 2340, the display 1270 high),
+//    reached through the pointer as the player reaches them. On each screen:
 // - every shown text field that holds text: its laid-out text lies within its box (no glyph cut at an edge);
-//   a name or label field (one that the game fills with a dish, a person, a tab or a button text) takes no
-//   more lines than its text brings, so it never breaks inside a word;
-// - every shown control (an object with a touch entry, not a whole screen or panel): the points of its inner
-//   part reach it or something inside it, not another control laid over it;
-// - on a screen with no popup open, every shown text: no picture drawn above it (later in the drawing order,
-//   shown, not a background, not a part of the text's own clip) covers its text;
+//   a name or label field (txt_name, txt_label, txt_musicName, txt_title, txt_storyTitle) takes no more lines
+//   than its text brings, so it never breaks inside a word; every row of the book's menu tab likewise;
+// - every shown control (an object with a touch entry, not a whole screen or panel) lies on the screen, and
+//   the points of its inner part reach it or something inside it, not another control laid over it;
+// - with no popup open, every shown text: no picture drawn above it (later in the drawing order, shown, under
+//   half the screen, not a part of the text's own clip) covers its laid-out text;
 // - with a popup open, only the topmost popup's own controls are checked; its close button must not lie over
 //   a button of the screen under the popups, and no close button of a popup below it may show through; each of
 //   its texts lies on a picture of its own (dialog, card, ribbon), not on the dimmed screen below.
-// Screens: the café of 1982, 1996 (with the piano and its track name) and 2010; the game menu; the picture
-// book on each of its four tabs with every dish and person released; the menu detail over the book; the
-// new-menu announcement of every dish; the title. On the windows profile, the kitchen bar against its banner.
-// What it leaves out: controls and texts under an open popup (beyond its close button), pictures within a
-// text's own clip, the transparent parts of a picture (its whole box counts), animations in flight (each screen is
-// checked once it has come to rest), the story window and backlog (their own tests), the colours and art themselves,
-// and outside pages (ads, web views).
+//    Screens: the title; the café of 1982, 1996 (and again with the piano's track name slid in) and 2010; the
+//    game menu; the picture book on each of its four tabs with every dish released; the menu detail over the
+//    book; the new-menu announcements shown on the way.
+//
+// What it leaves out: the person detail and the sub-story prompt as screens (their names are in part 1);
+// controls and texts under an open popup (beyond the close-button rules); pictures within a text's own clip;
+// the transparent parts of a picture (its whole box counts, so a text beside a bubble's tail counts as covered);
+// text drawn over text; animations in flight and transient overlays that the random draw may or may not show
+// at the moment of the check (radio bubbles, balloons); the story window and backlog (their own tests); the
+// windows profile's banner (the floor's pointer test serves every slot with it shown); the colours and art
+// themselves; outside pages (ads, web views).
 #include <algorithm>
 #include <functional>
 #include <set>
