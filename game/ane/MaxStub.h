@@ -81,7 +81,8 @@ class MaxStub : public rt::EventDispatcher {
   public:
     inline static constexpr const char* AD_LAYER_NAME = "MaxExtension_AdLayer";
 
-    MaxStub(rt::DisplayObjectContainer& stage, double adScale = 2);
+    static constexpr double DEFAULT_AD_SCALE = 2;  // the banner and the rectangle at twice their size
+    MaxStub(rt::DisplayObjectContainer& stage, double adScale = DEFAULT_AD_SCALE);
     ~MaxStub() override;
 
     void initialize();

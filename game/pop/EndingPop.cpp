@@ -216,6 +216,8 @@ void EndingPop::play_loop() {
             } else {
                 changeAnimStat(STAT_REVIEW);
                 removePointer();
+                // The prompt has been answered: it would read on beside the request's own buttons.
+                if (mc_displayTap) mc_displayTap->visible = false;
                 if (!endingReviewPop) {
                     endingReviewPop = EndingReviewPop::create();
                     addChild(endingReviewPop);

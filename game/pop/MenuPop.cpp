@@ -2,6 +2,7 @@
 
 #include "Main.h"
 #include "lib/AnimHelper/AnimHelperManager.h"
+#include "lib/OSInfo.h"
 #include "lib/Pro.h"
 #include "mc/pop/BaseSoundSlider.h"
 #include "pop/PopParts.h"
@@ -44,6 +45,13 @@ void MenuPop::construct() {
     button_osusume = button("button_osusume", BUTTON_OSUSUME);
     button_share = button("button_share", BUTTON_SHARE);
     button_title = button("button_title", BUTTON_TITLE);
+    // The recommended-apps page is a house-ads page, which only the phone and Windows builds have: elsewhere
+    // the button would open nothing, so it is not shown.
+    if (button_osusume && !OSInfo::isIos() && !OSInfo::isAndroid() && !OSInfo::isWindows()) {
+        button_osusume->visible = false;
+        // The title button, alone on its row, moves to the row's middle.
+        if (button_title) button_title->x = (button_osusume->x + button_title->x) / 2;
+    }
 
     mc_bgmSlider = childOf<SoundBgmSlider>(dialogMC, "mc_bgmSlider");
     mc_seSlider = childOf<SoundSeSlider>(dialogMC, "mc_seSlider");

@@ -5,6 +5,7 @@
 
 #include "Main.h"
 #include "Tables.h"
+#include "common/FitText.h"
 #include "lib/AnimHelper/AnimHelperManager.h"
 #include "lib/SaveDataManager.h"
 #include "lib/SoundMaster.h"
@@ -81,7 +82,8 @@ void NewMenuPop::popOpen() {
     if (mc_cook) mc_cook->changeCookBmpCenter(menuNo, DISH_SCALE, SIZE_LIMIT);
     if (m && m->dataTable) {
         setFieldText(txt_no, twoDigits(m->dataTable->getkanriNoToMenuNo(menuNo)));
-        setFieldText(txt_name, m->dataTable->getMenuName(menuNo));
+        if (auto t = std::dynamic_pointer_cast<rt::TextField>(txt_name))
+            fittext::setFitted(*t, m->dataTable->getMenuName(menuNo), NAME_MIN_SIZE);
     }
     if (haikeiMC) haikeiMC->setAlpha(0);
     hideParts();
@@ -152,7 +154,9 @@ void NewMenuPop::play_loop() {
             logoHelper->play_loop();
             if (!dialogHelper->isMove() && !logoHelper->isMove()) {
                 changeAnimStat(ANIM_END);
-                if (mc_adFrame) mc_adFrame->visible = true;
+                // The frame is drawn around the page rectangle: without a rectangle to show it would frame
+                // an empty space.
+                if (mc_adFrame) mc_adFrame->visible = m && m->adManager && m->adManager->isReadyRectan();
                 if (closeButton) closeButton->visible = true;
                 if (m && m->adManager) m->adManager->showRectan(mc_adDummy);
             }

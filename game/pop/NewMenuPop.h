@@ -26,6 +26,7 @@ class NewMenuPop : public BasePop {
     // The dish art is drawn 200 x 170 (docs/ASSETS.md): at full scale it fills the card as half the size of
     // a drawing twice as large would.
     static constexpr double DISH_SCALE = 1.0;
+    static constexpr double NAME_MIN_SIZE = 16;  // the dish name is made smaller to fit, to this at the least
     static constexpr int DIALOG_ENTRANCE_PLUS_Y = 230;
     // Alpha steps of the fades, counted in frames so that rounding cannot stretch or skip a fade.
     static constexpr int FADE_FRAMES = 10;

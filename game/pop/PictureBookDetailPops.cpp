@@ -2,6 +2,7 @@
 
 #include "Main.h"
 #include "Tables.h"
+#include "common/FitText.h"
 #include "common/SplitText.h"
 #include "lib/McInBmpDisposer.h"
 #include "mc/common/CookingMC.h"
@@ -51,7 +52,7 @@ void MenuDetailPop::changeMenuDetail(int row) {
     Tables* t = pbook::tables();
     const int menuNo = t ? t->getMenuNo(row) : 0;
     if (txt_no) txt_no->setText(pbook::twoDigits(row));
-    if (txt_name) txt_name->setText(t ? t->getMenuName(menuNo) : "");
+    if (txt_name) fittext::setFitted(*txt_name, t ? t->getMenuName(menuNo) : "", pbook::NAME_MIN_SIZE);
     pbook::showDish(mc_cook, menuNo, 0.85);
     if (txt_detail) txt_detail->setText(t ? t->getMenuDetail(row) : "");
 }
@@ -135,7 +136,9 @@ void PeasonDetailPop::changePeasonDetail(int row) {
     const int personNo = t ? t->getPersonReferenceNumber(row) : 0;
     const int year = t ? t->getPersonYear(personNo) : Tables::BASE_YEAR;
     if (txt_no) txt_no->setText(pbook::twoDigits(row));
-    if (txt_name) txt_name->setText((t ? t->getPersonName(personNo) : "") + " " + std::to_string(year) + "年～");
+    if (txt_name)
+        fittext::setFitted(*txt_name, (t ? t->getPersonName(personNo) : "") + " " + std::to_string(year) + "年～",
+                           pbook::NAME_MIN_SIZE);
     pbook::showWalker(mc_guest, personNo, year, true);
     figureAnimating_ = true;
     if (txt_profile) txt_profile->setText(t ? t->getPersonProfile(personNo) : "");

@@ -401,6 +401,12 @@ void PictureBookPop::play_loop() {
     if (isPlaying()) return;
     // 4. The selected list scrolls.
     if (selectedTab_ >= 1 && selectedTab_ <= 3 && scrollers[selectedTab_]) scrollers[selectedTab_]->play_loop();
+    // The book's own close button shows only while no popup of its own lies over it (it would show through
+    // their backgrounds beside their own close buttons).
+    auto open = [](const std::shared_ptr<BasePop>& p) { return p && p->stat() > 0; };
+    if (closeButton && _stat > 0)
+        closeButton->visible =
+            !(open(menuDetailPop) || open(peasonDetailPop) || open(subStoryPop) || open(adFailurePop));
     // 5. to 8. The child popups, modal in this order.
     if (menuDetailPop && menuDetailPop->stat() > 0) {
         menuDetailPop->play_loop();
@@ -444,6 +450,7 @@ void PictureBookPop::play_loop() {
             }
             menuDetailPop->changeMenuDetail(row->rowNo());
             menuDetailPop->popOpen();
+            show(closeButton, false);
         }
         row->notifyParentDetailOpen = 0;
         break;
@@ -474,6 +481,7 @@ void PictureBookPop::play_loop() {
             }
             peasonDetailPop->changePeasonDetail(cell->rowNo());
             peasonDetailPop->popOpen();
+            show(closeButton, false);
         }
         cell->notifyParentDetailOpen = 0;
         break;

@@ -37,6 +37,7 @@ class FloorLink : public StoreFloorLink {
     void reloadMasterCookAnim() override { floor_->reloadMasterCookAnim(); }
     void closeDoor() override { floor_->closeDoor(); }
     void hideAllRadioNews() override { floor_->hideAllRadioNews(); }
+    void holdRadioNews(bool on) override { floor_->holdRadioNews(on); }
     void updateGauge() override { floor_->updateGauge(); }
 
     rt::DisplayObjectPtr kitchenClip() const override { return kitchen_; }

@@ -31,6 +31,8 @@ class StoreFloorLink {
     virtual void reloadMasterCookAnim() = 0;
     virtual void closeDoor() = 0;
     virtual void hideAllRadioNews() = 0;
+    // While on, the radio starts no news (a hint window holds the player's eye); turning it on hides the news shown.
+    virtual void holdRadioNews(bool on) = 0;
     virtual void updateGauge() = 0;
 
     // ---- the kitchen bar

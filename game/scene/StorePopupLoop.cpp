@@ -158,6 +158,8 @@ void StoreScene::dispTutorialWindow() {
     }
     tutorialFlg = hint;
     p->parentNotifyTutorialWindow = 0;
+    // The radio's news would lie over the hint (the story hint covers the radio's first bubble): it waits.
+    if (floorLink && tutorialWindowMC) floorLink->holdRadioNews(true);
 }
 
 void StoreScene::removeWindow(std::shared_ptr<TutorialWindowBaseMC>& w) {
@@ -168,6 +170,7 @@ void StoreScene::removeWindow(std::shared_ptr<TutorialWindowBaseMC>& w) {
 void StoreScene::hideTutorialWindow() {
     removeWindow(tutorialWindowMC);
     removeWindow(tutorialWindowSubMC);
+    if (floorLink) floorLink->holdRadioNews(false);
 }
 
 void StoreScene::dispPictureBookInp() {

@@ -2,6 +2,8 @@
 
 #include "Main.h"
 #include "Tables.h"
+#include "ane/MaxStub.h"
+#include "lib/OSInfo.h"
 #include "lib/McInBmpDisposer.h"
 #include "lib/Pro.h"
 #include "lib/SaveDataManager.h"
@@ -139,6 +141,15 @@ void StoreScene::_start() {
         if (o) o->y -= dy;
     for (const auto& o : {(floorLink ? floorLink->kitchenClip() : nullptr), button_storySkip})
         if (o) o->y += dy;
+    // On Windows the footer banner is drawn inside the stage, over its bottom band (1020 to 1120 on the 1120
+    // stage), where the kitchen bar lies: the bar and the visit-soon button rise above it as far as the display
+    // has no room below the stage, else no dish under the banner could be lifted.
+    if (OSInfo::isWindows()) {
+        const double band = MaxStubBannerAdView::BANNER_HEIGHT * MaxStub::DEFAULT_AD_SCALE - dy;
+        if (band > 0)
+            for (const auto& o : {(floorLink ? floorLink->kitchenClip() : nullptr), button_storySkip})
+                if (o) o->y -= band;
+    }
     // 5. Buttons.
     if (m->buttonManager) {
         auto bind = [&](const rt::DisplayObjectPtr& b, void (StoreScene::*fn)(rt::Event&)) {

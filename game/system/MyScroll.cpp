@@ -190,7 +190,9 @@ void MyScroll::checkMySize() {
     auto parent = content.parent();
     rt::Rectangle b2 = content.getBounds(parent.get());
     const double y0 = content.y;
-    const double overH = std::fabs(b2.top() - y0), underH = std::fabs(b2.bottom() - y0);
+    // Signed: how far the content reaches above and below its origin. A content whose top lies below its origin
+    // (rows that start lower than y 0) reaches above it by a negative amount, so its top still rests on the mask's.
+    const double overH = y0 - b2.top(), underH = b2.bottom() - y0;
 
     if (auto m = content.mask()) {
         rt::Rectangle mb = m->getBounds(m->parent().get());

@@ -54,6 +54,8 @@ TEST_F(Clips, RadioBubbleFadesHoldsAndTapsCloseItOnlyDuringTheHold) {
             if (steps == r.tapAt) b->onTap();
             b->play_loop();
             if (steps == 20) { EXPECT_EQ(b->alpha(), 1) << r.what; }
+            // The text only on the whole bubble, never through a fading one.
+            EXPECT_EQ(b->newsShown(), b->animState() == game::RadioBubbleMC::ANIM_DELAY) << r.what << " " << steps;
         }
         EXPECT_EQ(steps, r.lifeSteps) << r.what;
         EXPECT_FALSE(b->visible) << r.what;

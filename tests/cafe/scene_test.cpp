@@ -1,18 +1,23 @@
 // The café scene: the popup loop's order and freeze, the opening of the first play, the tutorial hints and
 // the interstitial rule after a chapter.
+#include "../support/game_boot.h"
 #include "base/BasePop.h"
 #include "base/BaseWindow.h"
 #include "cafe_fixture.h"
 #include "lib/Loading.h"
 #include "lib/Pro.h"
+#include "mc/store/GuestAreaMC.h"
+#include "mc/store/RadioBubbleMC.h"
 #include "mc/store/TutorialWindowMC.h"
 #include "pop/StoryPop.h"
+#include "scene/StoreFloorLink.h"
 #include "scene/StorePopLinks.h"
 
 namespace game {
 struct StoreSceneProbe {
     static bool popLoop(StoreScene& s) { return s.popLoop(); }
     static void dispTutorialWindow(StoreScene& s) { s.dispTutorialWindow(); }
+    static void hideTutorialWindow(StoreScene& s) { s.hideTutorialWindow(); }
     static void setButton(StoreScene& s, int code) { s.buttonFlg = code; }
 };
 }  // namespace game
@@ -63,6 +68,13 @@ class Scene : public CafeTest {
             ticks(1);
         }
         ASSERT_EQ(s.storyPop()->stat(), 0);
+    }
+    // The first play's café, launched, entered and open.
+    std::shared_ptr<StoreScene> openFirstPlay() {
+        launch();
+        auto s = enter();
+        if (s) openCafe(*s);
+        return s;
     }
     void openCafe(StoreScene& s) {
         for (int i = 0; i < 6000 && s.sceneStat() != StoreScene::STAT_STORE_OPEN; ++i) {
@@ -223,10 +235,8 @@ TEST_F(Scene, HudButtonsUnderAPopupAndNeverAPictureBookOverAStory) {
 }
 
 TEST_F(Scene, HintsShowStrictlyInOrder) {
-    launch();
-    auto s = enter();
+    auto s = openFirstPlay();
     ASSERT_TRUE(s);
-    openCafe(*s);
     auto& p = *m->pro;
     ASSERT_EQ(p.tutorialFlg, 1);
     auto post = [&](int hint) {
@@ -256,6 +266,40 @@ TEST_F(Scene, HintsShowStrictlyInOrder) {
     post(game::Tables::TUTORIAL_CLOSE);
     EXPECT_EQ(p.parentNotifyTutorialWindow, 0);
     EXPECT_TRUE(s->tutorialWindow() && s->tutorialSubWindow());
+}
+
+// While a hint shows the radio starts no news: the story hint lies over the radio's first bubble, and the
+// bubble beside both hint windows piled three overlays up. Once the hints are gone the news comes again.
+TEST_F(Scene, TheRadioWaitsWhileAHintShows) {
+    auto s = openFirstPlay();
+    ASSERT_TRUE(s);
+    auto& p = *m->pro;
+    auto floor = std::dynamic_pointer_cast<game::GuestAreaMC>(s->floor()->floorClip());
+    ASSERT_TRUE(floor);
+    auto bubbleShown = [&] {
+        for (const auto& c : floor->children())
+            if (auto b = std::dynamic_pointer_cast<game::RadioBubbleMC>(c); b && b->isMove()) return true;
+        return false;
+    };
+    for (int hint : {game::Tables::TUTORIAL_COOK, game::Tables::TUTORIAL_SWIPE, game::Tables::TUTORIAL_STORY}) {
+        p.parentNotifyTutorialWindow = hint;
+        game::StoreSceneProbe::dispTutorialWindow(*s);
+    }
+    ASSERT_TRUE(s->tutorialWindow() && s->tutorialSubWindow());
+    ASSERT_EQ(p.tutorialFlg, 0) << "the tutorial is over; only the windows hold the radio";
+    bool shown = false;
+    for (int i = 0; i < 24 * 14; ++i) {
+        ticks(1);
+        shown = shown || bubbleShown();
+    }
+    EXPECT_FALSE(shown) << "no news over the hint";
+    testboot::shot("cafe_hint3");
+    game::StoreSceneProbe::hideTutorialWindow(*s);
+    for (int i = 0; i < 24 * 14 && !shown; ++i) {
+        ticks(1);
+        shown = bubbleShown();
+    }
+    EXPECT_TRUE(shown) << "the news again once the hints are gone";
 }
 
 TEST(StoreSceneRules, InterstitialAfterAChapter) {

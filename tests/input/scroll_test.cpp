@@ -80,6 +80,29 @@ TEST_F(ScrollTest, MeasuresItsRangeAgainstTheMask) {
     EXPECT_EQ(scroll->getNowPercent(), 1);
 }
 
+// Rows that begin 13 px below the content's origin: the first row rests on the mask's top before and after a pull
+// past the beginning (the range is measured from the content's own top, whichever side of its origin it lies).
+TEST_F(ScrollTest, ContentWhoseTopLiesBelowItsOriginRestsOnTheMasksTop) {
+    content = std::make_shared<rt::Sprite>();
+    content->y = 100 - 13;
+    panel->addChild(content);
+    content->setMask(mask);
+    for (int i = 0; i < 10; ++i) box<rt::MovieClip>(0, 13 + i * 100.0, 560, 100, content.get());
+    scroll = std::make_unique<MyScroll>(content);
+    EXPECT_EQ(scroll->maxY(), 87);
+    EXPECT_EQ(scroll->minY(), -513);
+    scroll->OrderDepth(1);
+    scroll->movementReset();
+    scroll->_start();
+    const auto top = [&] { return content->getBounds(panel.get()).top(); };
+    EXPECT_EQ(top(), 100);
+    drag(300, {311, 400});
+    frames(300);
+    EXPECT_EQ(top(), 100) << "springs back to the mask's top, not 13 px lower";
+    scroll->checkMySize();
+    EXPECT_EQ(scroll->maxY(), 87) << "measuring again keeps the range";
+}
+
 TEST_F(ScrollTest, DragBeginsAfterMoreThan10Px) {
     build(10);
     scroll->OrderDepth(0.5);  // y -200

@@ -1,6 +1,7 @@
 // The achievements panel and the year changer.
 #include "picturebook_fixture.h"
 #include "pop/TestTimePop.h"
+#include "rt/bitmap.h"
 
 namespace pbtest {
 namespace {
@@ -36,6 +37,28 @@ TEST_F(ObjectiveTest, NothingSelectedAtFirst) {
     }
     EXPECT_FALSE(panel->sentenceShown());
     EXPECT_FALSE(panel->gaugeShown());
+}
+
+// An unselected icon is dimmed on the round icon only: drawn with its dimming, it covers no pixel that the
+// icon alone leaves clear (a square dimming showed grey corners).
+TEST_F(ObjectiveTest, TheDimmingOfAnUnselectedIconStaysOnTheRoundIcon) {
+    select(2);
+    auto icon = panel->icon(1);
+    ASSERT_TRUE(icon->dimmed());
+    auto dim = icon->getChildByName("mc_unselected");
+    const rt::Matrix at = rt::Matrix::translate(60, 110);  // the icon's picture lies 96 across around (0, -50)
+    auto drawn = [&](bool withDim) {
+        dim->visible = withDim;
+        auto b = std::make_shared<rt::BitmapData>(120, 120, true, 0);
+        b->draw(*icon, at);
+        return b;
+    };
+    auto plain = drawn(false), dimmed = drawn(true);
+    int outside = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 120; ++x)
+            if ((dimmed->getPixel32(x, y) >> 24) > (plain->getPixel32(x, y) >> 24) + 16) ++outside;
+    EXPECT_EQ(outside, 0) << "pixels dimmed beside the round icon";
 }
 
 TEST_F(ObjectiveTest, GaugesOfAchievementsNotYetReached) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../story/story_fixture.h"
+#include "../support/game_boot.h"
 #include "Tables.h"
 #include "lib/SaveDataManager.h"
 #include "mc/pop/ObjectiveMC.h"
@@ -103,13 +104,7 @@ class BookTest : public storytest::StoryTest {
         frames(2);
     }
     // A PNG of the stage when CAFE_SHOTS_DIR is set.
-    static void bookShot(const std::string& name) {
-        const char* d = std::getenv("CAFE_SHOTS_DIR");
-        if (!d || !*d) return;
-        auto data = std::make_shared<rt::BitmapData>(640, 1120, false, 0xffffffff);
-        data->draw(rt::Player::instance().stage());
-        data->savePNG(std::string(d) + "/" + name + ".png");
-    }
+    static void bookShot(const std::string& name) { testboot::shot(name); }
     // The chronology row number of a tag, and marking it watched.
     void watch(const std::string& tag) { save().scenarioWatched(tag); }
     void setYear(int year, int progress) {

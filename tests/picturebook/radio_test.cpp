@@ -53,6 +53,29 @@ TEST_F(RadioTest, DancersGaugeAndLog) {
     }
 }
 
+// Each bubble, held with its news, lies clear of the scene's buttons.
+TEST_F(RadioTest, TheBubblesLieClearOfTheButtons) {
+    auto radio = enterRadio();
+    ASSERT_TRUE(radio);
+    auto* stage = rt::Player::instance().stagePtr().get();
+    for (int k : {1, 2}) {
+        SCOPED_TRACE("bubble " + std::to_string(k));
+        radio->setBubbleChooser([k] { return k; });
+        auto b = radio->bubble(k);
+        for (int i = 0; i < 24 * 20 && !b->newsShown(); ++i) cafetest::ticks(1);
+        ASSERT_TRUE(b->newsShown());
+        if (k == 2) bookShot("radio_scene");
+        const rt::Rectangle bb = b->getBounds(stage);
+        for (const char* name : {"button_testTime", "button_menu"}) {
+            const rt::Rectangle ob = radio->getChildByName(name)->getBounds(stage);
+            const bool apart = bb.x + bb.width <= ob.x || ob.x + ob.width <= bb.x || bb.y + bb.height <= ob.y ||
+                               ob.y + ob.height <= bb.y;
+            EXPECT_TRUE(apart) << name;
+        }
+        radio->hideAllRadioNews();
+    }
+}
+
 TEST_F(RadioTest, AYearWithoutNewsShowsAnEmptyGaugeAndNoBubble) {
     useData({{"RadioNewsData.txt", "年\tニュース\r\n1983\tA,B\r\n"}});
     auto radio = enterRadio();

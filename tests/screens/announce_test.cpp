@@ -67,6 +67,7 @@ TEST(NewMenuPop, RunsItsSequenceFrameByFrameAt24FpsAndTakesTheCloseButtonOnlyAtT
     EXPECT_DOUBLE_EQ(logo->alpha(), 1);
     EXPECT_TRUE(close->visible);
     EXPECT_EQ(rig.ad->count("showRectan(mc_adDummy)"), 1);
+    EXPECT_FALSE(pop->getChildByName("mc_adFrame")->visible) << "no rectangle to frame";
     EXPECT_TRUE(pop->isOpen()) << "the early press was dropped";
     Rig::shot("new_menu_pop");
 
@@ -185,4 +186,18 @@ TEST(NewYearDirectionPop, TheLastYearAlwaysTakesTheLastGreetingAndAYearWithoutAn
     banner->animStart();
     EXPECT_EQ(banner->eraText(), "");
     EXPECT_EQ(banner->yearText(), "2030年");
+}
+
+// With a page rectangle to show, its frame is drawn around it once the announcement has come to rest.
+TEST(NewMenuPop, TheAdFrameShowsOnlyWhenARectangleFillsIt) {
+    Rig rig;
+    rig.ad->readyRectan = true;
+    auto pop = NewMenuPop::create();
+    rig.main->addChild(pop);
+    stepEachFrame(rig, pop, "test.newMenuFrame");
+    rig.main->saveDataManager->menuRelease(7);
+    pop->popOpen();
+    for (int i = 0; i < 400 && pop->animStat() != NewMenuPop::ANIM_END; ++i) ticks(1);
+    ASSERT_EQ(pop->animStat(), NewMenuPop::ANIM_END);
+    EXPECT_TRUE(pop->getChildByName("mc_adFrame")->visible);
 }

@@ -83,6 +83,7 @@ TEST(EndingPop, FirstPlayRunsTheSequenceAndItsReviewRequestLeadsToTheTitle) {
     auto review = rig.ending->reviewPop();
     ASSERT_TRUE(review);
     EXPECT_EQ(review->parent(), rig.ending);
+    EXPECT_FALSE(rig.ending->getChildByName("mc_displayTap")->visible) << "no tap prompt beside the request";
     ticks(12);
     Rig::shot("ending_review");
     auto dialog = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(review->getChildByName("mc_dialog"));

@@ -10,8 +10,9 @@ using namespace screentest;
 namespace {
 
 struct MenuRig : Rig {
-    std::shared_ptr<game::MenuPop> menu = game::MenuPop::create();
-    MenuRig() {
+    std::shared_ptr<game::MenuPop> menu;
+    explicit MenuRig(const rt::DeviceProfile& profile = rt::DeviceProfile{}) : Rig(profile) {
+        menu = game::MenuPop::create();
         main->addChild(menu);
         main->addEventListener(rt::Ev::ENTER_FRAME, "test.menu", [w = std::weak_ptr(menu)](rt::Event&) {
             if (auto p = w.lock()) p->play_loop();
@@ -72,8 +73,11 @@ TEST(MenuPop, TheDialogDropsInAfterTheOpenAnimationAndPressesWaitForIt) {
     Rig::tapObject(rig.dialogButton("button_info"));
     EXPECT_EQ(rig.menu->notifyParentLineAtOpen, 1);
     ticks(3);
+    // The desktop has no recommended-apps page: the button is not shown, and its place takes no tap.
+    EXPECT_FALSE(rig.dialogButton("button_osusume")->visible);
+    EXPECT_DOUBLE_EQ(rig.dialogButton("button_title")->x, 0) << "alone on its row, in the middle";
     Rig::tapObject(rig.dialogButton("button_osusume"));
-    EXPECT_EQ(rig.ad->count("_start_jishaWall"), 1);
+    EXPECT_EQ(rig.ad->count("_start_jishaWall"), 0);
     EXPECT_TRUE(rig.menu->isOpen()) << "the buttons leave the menu open";
 
     ticks(3);
@@ -160,4 +164,17 @@ TEST(MenuPop, OpeningShowsTheStoredVolumesAndTheTitleButtonChangesTheSceneAtOnce
     Rig::tapObject(rig.dialogButton("button_title"));
     EXPECT_TRUE(rig.main->sceneController->loading->isShown()) << "the scene change began";
     EXPECT_TRUE(rig.menu->isOpen()) << "the menu does not close first";
+}
+
+// Where the house ads exist (the phones), the recommended-apps button shows and opens their page.
+TEST(MenuPop, TheRecommendedAppsButtonShowsAndOpensThePageOnAPhone) {
+    rt::DeviceProfile phone;
+    phone.platform = "android";
+    phone.screenWidth = 640;
+    phone.screenHeight = 1120;
+    MenuRig rig(phone);
+    rig.openAndLand();
+    EXPECT_TRUE(rig.dialogButton("button_osusume")->visible);
+    Rig::tapObject(rig.dialogButton("button_osusume"));
+    EXPECT_EQ(rig.ad->count("_start_jishaWall"), 1);
 }

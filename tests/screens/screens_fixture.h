@@ -14,6 +14,7 @@
 #include "../support/game_boot.h"
 #include "Main.h"
 #include "lib/Loading.h"
+#include "lib/OSInfo.h"
 #include "lib/SaveDataManager.h"
 #include "lib/SoundMaster.h"
 #include "rt/audio.h"
@@ -41,7 +42,10 @@ inline void ticks(int n) {
 class RecAd : public game::AdManager {
   public:
     bool dispZengamen = false, dispWall = false, dispInter = false;
+    bool readyRectan = false;  // a page rectangle is loaded and can be shown
     std::vector<std::string> calls;
+
+    bool isReadyRectan() const override { return readyRectan; }
 
     bool _is_disp_jishaZengamen() const override { return dispZengamen; }
     bool _is_disp_jishaWall() const override { return dispWall; }
@@ -88,6 +92,7 @@ struct Rig {
         auto& stage = rt::Player::instance().stage();
         stage.setFrameRate(fps);
         rt::DeviceProfile::current() = profile;
+        game::OSInfo::resetForTests();
         stage.fullScreenWidth = profile.screenWidth;
         stage.fullScreenHeight = profile.screenHeight;
         rt::share::reset();
@@ -108,6 +113,7 @@ struct Rig {
         rt::share::reset();
         rt::notify::reset();
         rt::DeviceProfile::current() = rt::DeviceProfile{};
+        game::OSInfo::resetForTests();
         fs::remove_all(dir);
     }
     // Waits until the title scene runs with the cover gone, then puts the recording facade in.
@@ -125,12 +131,13 @@ struct Rig {
     }
     game::SoundMaster& sound() { return *main->soundMaster; }
 
-    // Pointer input in stage units (the desktop profile's device pixels are stage units).
+    // Pointer input in stage units, given to the player in the profile's device pixels.
     static void queue(rt::InputEvent::Kind k, double x = 0, double y = 0) {
         rt::InputEvent e{};
         e.kind = k;
-        e.x = x;
-        e.y = y;
+        const rt::Point d = rt::Player::instance().stage().stageToDevice().apply(x, y);
+        e.x = d.x;
+        e.y = d.y;
         rt::Player::instance().queueInput(e);
     }
     static void down(double x, double y) { queue(rt::InputEvent::PointerDown, x, y); }
@@ -149,13 +156,7 @@ struct Rig {
     }
 
     // A PNG of the stage as the player sees it, when CAFE_SHOTS_DIR is set.
-    static void shot(const std::string& name) {
-        const char* d = std::getenv("CAFE_SHOTS_DIR");
-        if (!d || !*d) return;
-        auto data = std::make_shared<rt::BitmapData>(640, 1120, false, 0xffffffff);
-        data->draw(rt::Player::instance().stage());
-        data->savePNG(std::string(d) + "/" + name + ".png");
-    }
+    static void shot(const std::string& name) { testboot::shot(name); }
 };
 
 }  // namespace screentest

@@ -227,10 +227,11 @@ TAB_LABELS = [None, "メニュー", "人物", "ストーリー", "実績"]
 
 def tab_symbol(i):
     w, h = 140, 70
+    # The longest label (five glyphs) fits the tab's 136 px of text room at 26 px.
     hide = [shape(rr(-w / 2, -h, w, h + 14, 18, WOOD, OUT, 2)),
-            text("", -w / 2, -h + 18, w, 40, TAB_LABELS[i], 28, CREAM)]
+            text("", -w / 2, -h + 20, w, 40, TAB_LABELS[i], 25, CREAM)]
     disp = [shape(rr(-w / 2, -h - 8, w, h + 22, 18, PAPER, OUT, 2)),
-            text("", -w / 2, -h + 10, w, 40, TAB_LABELS[i], 30, BRICK)]
+            text("", -w / 2, -h + 12, w, 40, TAB_LABELS[i], 26, BRICK)]
     children = []
     if i in (2, 4):
         children.append(sym("mc_hide", "PictureBookTabLook%dHide" % i, 0, 0, **{"from": 1, "to": 1}))
@@ -284,7 +285,7 @@ def library():
     S["PictureBookDialog"] = {"base": "Sprite", "children": dialog}
     S["PictureBookPop"] = {"class": "PictureBookPop", "children": [
         sym("mc_haikei", "PopHaikei"), sym("mc_dialog", "PictureBookDialog", 0, 0),
-        sym("button_close", "PopCloseButton", 596, 118)]}
+        sym("button_close", "PopCloseButton", 600, 152)]}
 
     # Menu row.
     S["ListMenuMC"] = {"class": "ListMenuMC", "children": [
@@ -392,7 +393,9 @@ def library():
 
     # Achievements.
     icon_children = [sym("mc_icon", "PictureBookEmpty", 0, -50),
-                     shape(rr(-46, -96, 92, 92, 46, "#2d2118", None, 0, 0.55), "mc_unselected"),
+                     # the dimming of an unselected icon: a disc just inside the round icon (90 across), no corners past it
+                     shape([["lineStyle"], ["beginFill", "#2d2118", 0.55], ["drawCircle", 0, -50, 44], ["endFill"]],
+                           "mc_unselected"),
                      sym("mc_inp", "PictureBookNewBadge", 26, -90)]
     S["ObjectiveIconMC"] = {"class": "ObjectiveIconMC", "children": icon_children}
     panel = [shape(rr(-280, 20, 560, 290, 24, CREAM2, "#e6d6bc", 2))]
@@ -470,8 +473,9 @@ def radio_library():
                ["beginFill", "#3c4d59"], ["drawEllipse", 40, 520, 560, 420], ["endFill"]], "bg"),
         sym("mc_backGround", "RadioFrame"),
         sym("mc_title", "TitleMC", 20, 40),
-        sym("button_testTime", "RadioTestTimeButton", 400, 170),
-        sym("button_menu", "RadioMenuButton", 560, 170),
+        # the buttons beside the year plate, above the bubbles (lower, the year button lay over their text)
+        sym("button_testTime", "RadioTestTimeButton", 396, 86),
+        sym("button_menu", "RadioMenuButton", 562, 86),
         sym("mc_radioLightningAnim", "RadioLightningAnimMC", 320, 250),
         sym("mc_radioAnim", "RadioAnimMC", 320, 330),
         sym("mc_radioBubblePos1Dummy", "RadioBubbleMarker", 200, 180),

@@ -480,7 +480,7 @@ def screens():
     s["MenuPopDialog"] = {"children": mk}
     s["MenuPop"] = {"class": "MenuPop", "children": [
         sym("mc_haikei", "PopHaikei"), sym("mc_dialog", "MenuPopDialog", 320, 0),
-        sym("button_close", "PopCloseButton", 560, 90)]}
+        sym("button_close", "PopCloseButton", 574, 212)]}
 
     # NewMenuPop
     s["NewMenuGlory"] = {"children": [shape(
@@ -510,10 +510,11 @@ def screens():
     for i, (f, sc) in enumerate([(24, 1.2), (30, 1.0), (20, 1.4), (28, 0.9)], start=1):
         s["NewMenuSparkle%d" % i] = sparkle(f, sc)
     s["NewMenuLogo"] = {"children": [
-        shape([["lineStyle", 4, CREAM], ["beginFill", BRICK], ["moveTo", -250, -40], ["lineTo", 250, -40], ["lineTo", 220, 0],
-               ["lineTo", 250, 40], ["lineTo", -250, 40], ["lineTo", -220, 0], ["lineTo", -250, -40], ["endFill"]]),
-        text("txt_logo", -220, -30, 440, 60, "新メニュー登場！", 44, "#fff6e8"),
-        text("txt_logoEn", -220, -78, 440, 36, "NEW MENU", 26, "#fff6e8"),
+        # The English caption sits on the ribbon: above it, it lay over the café's guest counter.
+        shape([["lineStyle", 4, CREAM], ["beginFill", BRICK], ["moveTo", -250, -48], ["lineTo", 250, -48], ["lineTo", 220, 0],
+               ["lineTo", 250, 48], ["lineTo", -250, 48], ["lineTo", -220, 0], ["lineTo", -250, -48], ["endFill"]]),
+        text("txt_logo", -220, -20, 440, 62, "新メニュー登場！", 42, "#fff6e8"),
+        text("txt_logoEn", -220, -47, 440, 30, "NEW MENU", 18, "#fff6e8"),
         sym("mc_anim1", "NewMenuSparkle1", -230, -50), sym("mc_anim2", "NewMenuSparkle2", 236, -46),
         sym("mc_anim3", "NewMenuSparkle3", -190, 52), sym("mc_anim4", "NewMenuSparkle4", 200, 56)]}
     s["NewMenuAdFrame"] = {"children": [

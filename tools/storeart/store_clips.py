@@ -166,7 +166,7 @@ symbols["TutorialCircle"] = {"frames": 24, "children": [
 symbols["Tutorial1OrderPanel"] = {"base": "Sprite", "children": [
     {"kind": "symbol", "symbol": "TutorialHandPoint", "x": 0, "y": 0},
     {"kind": "symbol", "symbol": "Tutorial1Text", "x": 0, "y": 84}]}
-symbols["Tutorial1Text"] = panel(400, 90, "お客さまの注文です！\n料理ができあがるのを待ちましょう")
+symbols["Tutorial1Text"] = panel(420, 90, "お客さまの注文です！\n料理ができあがるのを待ちましょう")
 # Laid out for the order balloon of seat 2 (x 380 on the floor); setBalloonY moves both to the balloon's height,
 # the text below the guest.
 symbols["Tutorial1WindowMC"] = {"class": "Tutorial1WindowMC", "children": [

@@ -2,6 +2,7 @@
 
 #include "Main.h"
 #include "Tables.h"
+#include "common/FitText.h"
 #include "lib/BitmapDataMaster.h"
 #include "lib/McInBmpDisposer.h"
 #include "lib/SaveDataManager.h"
@@ -91,6 +92,15 @@ void setCentred(const std::shared_ptr<rt::TextField>& f, double defaultHeight, c
     f->y = -f->height() / 2;
 }
 
+void setFittedName(const std::shared_ptr<rt::TextField>& f, double defaultHeight, const std::string& text) {
+    if (!f) return;
+    f->setAutoSize(rt::AutoSize::None);
+    f->setBoxSize(f->boxWidth(), defaultHeight);
+    fittext::setFitted(*f, text, NAME_MIN_SIZE);
+    f->x = -f->width() / 2;
+    f->y = -f->height() / 2;
+}
+
 void noInput(const rt::DisplayObjectPtr& part) { Tutility::toEnabled(part, false); }
 
 }  // namespace pbook
@@ -135,11 +145,11 @@ void ListMenuMC::changeMenu(int row) {
     if (released_) {
         pbook::showDish(mc_cook, menuNo, 0.15);
         if (mc_cook) mc_cook->visible = true;
-        pbook::setCentred(txt_name, nameDefaultH, t->getMenuName(menuNo));
+        pbook::setFittedName(txt_name, nameDefaultH, t->getMenuName(menuNo));
         if (button_detail) button_detail->visible = true;
     } else {
         if (mc_notOpenMenu) mc_notOpenMenu->visible = true;
-        pbook::setCentred(txt_name, nameDefaultH, "???");
+        pbook::setFittedName(txt_name, nameDefaultH, "???");
         if (mc_notOpenDetail) mc_notOpenDetail->visible = true;
     }
 }
@@ -194,7 +204,7 @@ void ListPersonMC::changePerson(int row) {
         if (mc_notOpen) mc_notOpen->visible = true;
         if (mc_guest) mc_guest->guestHide();
         if (mc_guest) mc_guest->visible = false;
-        pbook::setCentred(txt_name, nameDefaultH, "???");
+        pbook::setFittedName(txt_name, nameDefaultH, "???");
         mouseEnabled = false;
         mouseChildren = false;
         return;
@@ -204,7 +214,7 @@ void ListPersonMC::changePerson(int row) {
     mouseEnabled = true;
     mouseChildren = false;  // the cell itself is the button
     pbook::showWalker(mc_guest, personNo_, year, false);
-    pbook::setCentred(txt_name, nameDefaultH, t->getPersonName(personNo_));
+    pbook::setFittedName(txt_name, nameDefaultH, t->getPersonName(personNo_));
 }
 
 std::string ListPersonMC::nameText() const { return txt_name ? txt_name->text() : ""; }

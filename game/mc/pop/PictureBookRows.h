@@ -28,6 +28,10 @@ void showDish(const std::shared_ptr<CookingMC>& cook, int menuNo, double scale);
 void showWalker(const std::shared_ptr<GuestWalkMC>& guest, int personNo, int year, bool animate);
 // Text: emptied, given back its default height, written, centred on its parent's origin.
 void setCentred(const std::shared_ptr<rt::TextField>& field, double defaultHeight, const std::string& text);
+// A name: on one line, its type made smaller until it fits the field's width (never broken inside a word),
+// centred on its parent's origin.
+constexpr double NAME_MIN_SIZE = 14;
+void setFittedName(const std::shared_ptr<rt::TextField>& field, double defaultHeight, const std::string& text);
 // Input off for a part and everything below it.
 void noInput(const rt::DisplayObjectPtr& part);
 // A name field: multi-line, word-wrapped, auto-sized from the left; answers its height as laid out.

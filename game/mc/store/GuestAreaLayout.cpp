@@ -72,6 +72,11 @@ void GuestAreaMC::hideAllRadioNews() {
         if (b) b->dispHide();
 }
 
+void GuestAreaMC::holdRadioNews(bool on) {
+    radioHeld_ = on;
+    if (on) hideAllRadioNews();
+}
+
 void GuestAreaMC::updateGauge() {
     if (!gaugeMC) return;
     gaugeMC->updateGauge();

@@ -22,6 +22,7 @@
 #include "rt/text.h"
 #include "system/ButtonManager.h"
 #include "system/MyClickManager.h"
+#include "system/SeHook.h"
 
 namespace game {
 
@@ -57,10 +58,7 @@ int fps() {
     auto m = Main::getInstance();
     return m ? m->fps : 24;
 }
-void playSE(const char* name) {
-    auto m = Main::getInstance();
-    if (m && m->soundMaster) m->soundMaster->playSE(name);
-}
+void playSE(const char* name) { SeHook::play(name); }
 void noInput(const std::shared_ptr<rt::DisplayObject>& d) {
     if (!d) return;
     d->mouseEnabled = false;
@@ -480,13 +478,16 @@ void GuestAreaMC::pianoTouch() {
 
 void GuestAreaMC::newsShowCountUp() {
     auto* p = pro();
-    if (!p || p->tutorialFlg > 0) return;
+    if (!p || p->tutorialFlg > 0 || radioHeld_) return;
     if (++newsCnt < newsCntMax) return;
     newsCnt = 0;
     newsCntMax = MyUtil::xGetRandom(3, 6) * fps();
     int k = MyUtil::xGetRandom(1, 2);
     auto b = radioBubbles[size_t(k)];
     if (!b || b->isMove()) return;
+    // One bubble at a time: the two places overlap, so a second bubble would cover the first one's text.
+    for (const auto& other : radioBubbles)
+        if (other && other->isMove()) return;
     playFrom(radioAnim, "ANIM_START");
     if (radioLightningAnim) {
         playFrom(radioLightningAnim, "ANIM_START");

@@ -54,6 +54,9 @@ class GuestAreaMC : public rt::MovieClip {
     void reloadMasterCookAnim();
     void closeDoor();
     void hideAllRadioNews();
+    // While held, the radio starts no news; holding hides the news on show.
+    void holdRadioNews(bool on);
+    bool radioNewsHeld() const { return radioHeld_; }
     void updateGauge();
 
     // Pointer handlers: they only store.
@@ -118,6 +121,7 @@ class GuestAreaMC : public rt::MovieClip {
     int doorCountFlg_ = 0, doorCloseCnt = 0;
     int touchFlg = 0, masterTouchFlg = 0, pianoTouchFlg = 0;
     int newsCnt = 0, newsCntMax = 0;
+    bool radioHeld_ = false;
     int pianoNameDispCnt = 0, pianoNameDispMax = 0;
 };
 

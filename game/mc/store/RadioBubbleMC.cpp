@@ -64,6 +64,12 @@ void RadioBubbleMC::dispShow(int date) {
     tapFlg = 0;
     visible = true;
     setAlpha(0);
+    showNews(false);
+}
+
+void RadioBubbleMC::showNews(bool on) {
+    // The text shows only on the whole bubble: through a fading one it ran over the clock and the radio behind.
+    if (mc_news) mc_news->visible = on;
 }
 
 void RadioBubbleMC::play_loop() {
@@ -79,6 +85,7 @@ void RadioBubbleMC::play_loop() {
                 setAlpha(1);
                 animStat = ANIM_DELAY;
                 animCnt = 0;
+                showNews(true);
             }
             break;
         case ANIM_DELAY:
@@ -91,6 +98,7 @@ void RadioBubbleMC::play_loop() {
                 animStat = ANIM_QUICK_FADE_OUT;
                 animCnt = 0;
             }
+            if (animStat != ANIM_DELAY) showNews(false);
             break;
         case ANIM_FADE_OUT:
             ++animCnt;
@@ -111,6 +119,7 @@ void RadioBubbleMC::dispHide() {
     animCnt = 0;
     visible = false;
     setAlpha(1);
+    showNews(false);
 }
 
 void RadioBubbleMC::remove() {

@@ -41,8 +41,12 @@ class RadioBubbleMC : public rt::MovieClip {
     std::shared_ptr<rt::DisplayObject> oneRowFrame() const { return oneRows; }
     std::shared_ptr<rt::DisplayObject> twoRowFrame() const { return twoRows; }
 
+    // The news text is shown (only while the bubble is held at full alpha).
+    bool newsShown() const { return visible && mc_news && mc_news->visible; }
+
   private:
     void showText(const std::string& text);
+    void showNews(bool on);
 
     std::shared_ptr<rt::DisplayObjectContainer> mc_news;
     std::shared_ptr<rt::TextField> txt_news;
