@@ -1,6 +1,6 @@
 // The café scene: the popup loop's order and freeze, the opening of the first play, the tutorial hints and
 // the interstitial rule after a chapter.
-#include "../support/game_boot.h"
+#include "../support/stage_shot.h"
 #include "base/BasePop.h"
 #include "base/BaseWindow.h"
 #include "cafe_fixture.h"

@@ -7,7 +7,7 @@
 
 #include "ane/MaxAdViewPosition.h"
 #include "ane/MaxStub.h"
-#include "../support/game_boot.h"
+#include "../support/stage_shot.h"
 #include "floor_fixture.h"
 #include "lib/OSInfo.h"
 #include "lib/Loading.h"

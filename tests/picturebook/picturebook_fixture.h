@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "../story/story_fixture.h"
-#include "../support/game_boot.h"
+#include "../support/stage_shot.h"
 #include "Tables.h"
 #include "lib/SaveDataManager.h"
 #include "mc/pop/ObjectiveMC.h"

@@ -116,23 +116,30 @@ TEST(TextWrite, BreaksAtTheMeasuredWidthAndScrollsWhenFull) {
 
 TEST(TextWrite, BreaksWhereTheFieldWould) {
     // Five characters fit: a closing mark or small kana that would be sixth takes the fifth with it, and a
-    // full stop hangs past the edge as it does in the field.
+    // full stop hangs past the edge as it does in the field, where the first half of it (its ink) still lies
+    // inside the line; with less room it takes the fifth character with it.
+    constexpr double kFive = 24 * 5 + 3 + 6, kFiveAndHalf = kFive + 12;
     struct Case {
         const char* text;
         std::vector<std::string> lines;
+        double width = kFiveAndHalf;
     } cases[] = {
-        {"あいうえお。", {"あいうえお。"}},         {"あいうえおっと", {"あいうえ", "おっと"}},
-        {"あいうえお」", {"あいうえ", "お」"}},     {"あいうえ「お", {"あいうえ", "「お"}},
-        {"あいうえお\nか", {"あいうえお", "か"}},   {"あいうえおか。", {"あいうえお", "か。"}},
+        {"あいうえお。", {"あいうえお。"}},
+        {"あいうえお。", {"あいうえ", "お。"}, kFive},
+        {"あいうえおっと", {"あいうえ", "おっと"}},
+        {"あいうえお」", {"あいうえ", "お」"}},
+        {"あいうえ「お", {"あいうえ", "「お"}},
+        {"あいうえお\nか", {"あいうえお", "か"}},
+        {"あいうえおか。", {"あいうえお", "か。"}},
         {"あいうコーヒー", {"あいう", "コーヒー"}},  // a katakana word stays whole
     };
     for (const auto& c : cases) {
-        auto f = field(24 * 5 + 3 + 6, 10000);
+        auto f = field(c.width, 10000);
         TextWrite tw(f);
         tw.addText(c.text);
         tw.writeStart();
         run(tw);
-        EXPECT_EQ(lines(*f), c.lines) << c.text;
+        EXPECT_EQ(lines(*f), c.lines) << c.text << " in " << c.width;
     }
 }
 

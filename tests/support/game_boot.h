@@ -4,12 +4,12 @@
 // The including test program defines CAFE_SOURCE_DIR and CAFE_SOUNDS_DIR.
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Main.h"
+#include "stage_shot.h"
 #include "lib/Loading.h"
 #include "rt/audio.h"
 #include "rt/bitmap.h"
@@ -36,15 +36,6 @@ inline void quietAndLoaded(const std::string& bitmapManifest = "", const std::ve
     rt::Library::instance().loadFolder(std::string(CAFE_SOURCE_DIR) + "/assets/library");
     for (const std::string& folder : moreLibrary) rt::Library::instance().loadFolder(folder);
     rt::audio::loadManifest(std::string(CAFE_SOUNDS_DIR) + "/manifest.json");
-}
-
-// A PNG of the stage as the player sees it, when CAFE_SHOTS_DIR names a folder (for looking at the screens).
-inline void shot(const std::string& name) {
-    const char* d = std::getenv("CAFE_SHOTS_DIR");
-    if (!d || !*d) return;
-    auto data = std::make_shared<rt::BitmapData>(640, 1120, false, 0xffffffff);
-    data->draw(rt::Player::instance().stage());
-    data->savePNG(std::string(d) + "/" + name + ".png");
 }
 
 // A new, empty storage folder of this process (prefix_pid_n), made the app's storage; the store forgets any

@@ -131,8 +131,9 @@ std::vector<std::pair<size_t, size_t>> wrap(const std::vector<uint32_t>& cps, co
             spans.push_back({begin, n});
             break;
         }
-        // A full stop or comma that does not fit hangs past the edge when a line may end after it.
-        if (i > begin && hangsAsMark(cps[i])) {
+        // A full stop or comma that does not fit hangs past the edge when a line may end after it, as far as its
+        // ink (the first half of its advance) still lies inside the line: the field shows nothing past its box.
+        if (i > begin && hangsAsMark(cps[i]) && w + adv[i] * kHangingInkShare <= width + eps) {
             size_t k = i + 1;
             while (k < n && hangsAsSpace(cps[k])) ++k;
             if (k >= n || brk[k] != None) {

@@ -25,8 +25,10 @@ std::vector<uint8_t> opportunities(const std::vector<uint32_t>& cps, bool wordsO
 
 // Characters that take no room at a line's end and may stand past its edge (spaces, phrase marks).
 bool hangsAsSpace(uint32_t cp);
-// Full stops and commas, which may stand past the right edge when the line would otherwise end before them.
+// Full stops and commas, which may stand past the right edge when the line would otherwise end before them,
+// as long as the part of their advance that holds their ink (kHangingInkShare) still lies inside the line.
 bool hangsAsMark(uint32_t cp);
+constexpr double kHangingInkShare = 0.5;
 
 // A line that ends at a phrase boundary is taken when it fills at least this share of the line width;
 // otherwise the line ends at the last legal break that fits. When the break would leave the paragraph a last
