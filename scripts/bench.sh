@@ -18,7 +18,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 reps=${REPS:-3}
 display=()
-command -v xvfb-run >/dev/null && display=(xvfb-run -a -s "-screen 0 1024x768x24")
+command -v xvfb-run >/dev/null && display=(xvfb-run -a -s "-screen 0 1280x1280x24")
 for b in build-bench/bench/bench_*; do
   [ -x "$b" ] || continue
   name=$(basename "$b")
