@@ -6,7 +6,7 @@
 # Prints Google Benchmark's tables as it goes, then the spread of every figure, and last one summary line per
 # figure: "ratio NAME_wall VALUE" and "ratio NAME_cpu VALUE" (the median over runs and repetitions of project /
 # baseline, paired within a run and repetition; CPU is the process's CPU time) and "time NAME MICROSECONDS"
-# (the median wall time) for the unpaired ones.
+# and "time NAME_cpu MICROSECONDS" (the median wall and process-CPU times) for the unpaired ones.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${RUNS:-5}
@@ -52,9 +52,14 @@ PAIRS = [
     ("window_render_batched_1000", "BM_WindowRuntimeAnimated/1000", "BM_WindowBatchedSDLAnimated/1000"),
     ("window_render_batched_10000", "BM_WindowRuntimeAnimated/10000", "BM_WindowBatchedSDLAnimated/10000"),
     ("flush", "BM_StoreFlushWholePlayState", "BM_PlainPreparedStatements"),
+    # The costliest frame against the busy café's (goal: at most 2).
+    ("new_menu_over_busy_cafe", "BM_NewMenu", "BM_BusyCafe"),
+    ("window_new_menu_over_busy_cafe", "BM_WindowNewMenu", "BM_WindowBusyCafe"),
 ]
 # Per-object cost of the animated scene (microseconds per object), to read its growth with the count.
 PER_OBJECT = [("render_animated_per_object_%d" % n, "BM_RuntimeAnimated/%d" % n, n) for n in (100, 1000, 10000)]
+# The game's frames keep their own times beside their ratio.
+FRAMES = ("BM_BusyCafe", "BM_NewMenu", "BM_WindowBusyCafe", "BM_WindowNewMenu")
 SCALE = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 
 runs = {}  # (program, run, repetition) -> {benchmark: entry}
@@ -78,7 +83,8 @@ for name, proj, base in PAIRS:
         vals = [us(r[proj], field) / us(r[base], field) for r in runs.values() if proj in r and base in r]
         if not vals:
             continue
-        paired.update((proj, base))
+        if proj not in FRAMES or base not in FRAMES:
+            paired.update((proj, base))
         spreads.append("%s_%s: median %.3f, min %.3f, max %.3f over %d runs" % (name, tag, statistics.median(vals), min(vals), max(vals), len(vals)))
         lines.append("ratio %s_%s %.3f" % (name, tag, statistics.median(vals)))
 for name, bench, n in PER_OBJECT:
@@ -92,6 +98,7 @@ for b in names:
     cpu = [us(r[b], "cpu_time") for r in runs.values() if b in r]
     spreads.append("%s: median %.1f us (cpu %.1f), min %.1f, max %.1f over %d runs" % (b, statistics.median(vals), statistics.median(cpu), min(vals), max(vals), len(vals)))
     lines.append("time %s %.1f" % (b, statistics.median(vals)))
+    lines.append("time %s_cpu %.1f" % (b, statistics.median(cpu)))
 if idle:
     lines.append("time idle_title_cpu_per_frame %s" % idle)
 print("\n== spread")
