@@ -1,6 +1,7 @@
-// The game's own costly frames, each one tick of the game and the whole stage drawn, timed on the process's CPU
-// time and on the wall clock, headless (SDL's software renderer into a 640 x 1120 surface) and in a window (the
-// accelerated renderer; under Xvfb in scripts/bench.sh):
+// The game's own costly frames, each one tick of the game and the stage drawn by the program's own backend,
+// timed on the process's CPU time and on the wall clock, headless (SDL's software renderer into a 640 x 1120
+// surface, drawn whole) and in a 640 x 1120 window (the accelerated renderer, only what changed drawn again; under Xvfb
+// in scripts/bench.sh):
 // - BM_BusyCafe: a saved café of 2012 with every seat taken, the guests' order balloons up, dishes waiting on
 //   the kitchen bar, guests coming and going as the café runs;
 // - BM_NewMenu: the new-dish announcement over that café, its rays turning every frame.
@@ -17,6 +18,7 @@
 #include "lib/SaveDataManager.h"
 #include "pop/NewMenuPop.h"
 #include "rt/audio.h"
+#include "rt/backend.h"
 #include "rt/bitmap.h"
 #include "rt/library.h"
 #include "rt/platform.h"
@@ -32,7 +34,6 @@
 namespace {
 
 using benchtarget::H;
-using benchtarget::Target;
 using benchtarget::W;
 using benchtarget::windowAvailable;
 
@@ -124,12 +125,29 @@ class Cafe {
     std::filesystem::path dir;
 };
 
-// One frame as the game runs it: a tick, then the whole stage drawn and shown.
-void frame(Target& tg) {
+// The backend the program draws with: the headless surface (drawn whole every frame) or the window (only what
+// changed is drawn again), with the stage set up as the program's start-up sets it.
+std::unique_ptr<rt::Backend> backend(bool inWindow) {
+    rt::Backend::Options o;
+    o.headless = !inWindow;
+    o.width = W;
+    o.height = H;
+    o.title = "bench";
+    auto b = rt::Backend::create(o);
+    auto& st = rt::Player::instance().stage();
+    st.stageWidth = W;
+    st.stageHeight = H;
+    st.scaleMode = rt::StageScaleMode::ShowAll;
+    st.fullScreenWidth = W;
+    st.fullScreenHeight = H;
+    return b;
+}
+
+// One frame as the program runs it: window events, a tick, the stage drawn and shown.
+void frame(rt::Backend& b) {
+    b.pollEvents(rt::Player::instance());
     tick();
-    tg.clear();
-    rt::renderTree(tg.r, rt::Player::instance().stage(), {});
-    SDL_RenderPresent(tg.r);
+    b.renderFrame(rt::Player::instance().stage());
 }
 
 void run(benchmark::State& state, bool inWindow, bool newMenu) {
@@ -142,25 +160,22 @@ void run(benchmark::State& state, bool inWindow, bool newMenu) {
         state.SkipWithError("the café did not open");
         return;
     }
-    Target tg(inWindow);
+    auto tg = backend(inWindow);
     if (newMenu) {
         cafe.m->saveDataManager->menuRelease(41);
-        for (int i = 0; i < 200; ++i) frame(tg);  // the announcement in, its card and logo up
+        for (int i = 0; i < 200; ++i) frame(*tg);  // the announcement in, its card and logo up
         auto pop = cafe.scene() ? cafe.scene()->popLinks().newMenu.pop : nullptr;
         if (!pop || pop->stat() == 0) {
             state.SkipWithError("the announcement did not open");
             return;
         }
     } else {
-        for (int i = 0; i < 30; ++i) frame(tg);
+        for (int i = 0; i < 30; ++i) frame(*tg);
     }
-    if (const char* shot = std::getenv("CAFE_BENCH_SHOT")) {
-        rt::BitmapData bd(W, H, false, 0xff000000u);
-        rt::renderTreeSoftware(bd, rt::Player::instance().stage(), {}, true);
-        bd.savePNG(std::string(shot) + (newMenu ? "_menu.png" : "_cafe.png"));
-    }
+    if (const char* shot = std::getenv("CAFE_BENCH_SHOT"))
+        tg->screenshot(std::string(shot) + (newMenu ? "_menu.png" : "_cafe.png"));
     const rt::RenderStats before = rt::renderStats();
-    for (auto _ : state) frame(tg);
+    for (auto _ : state) frame(*tg);
     const rt::RenderStats after = rt::renderStats();
     const double n = double(state.iterations());
     state.counters["shapeRasters/frame"] = double(after.shapeRasters - before.shapeRasters) / n;
