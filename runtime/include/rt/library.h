@@ -65,10 +65,10 @@ class Library {
         return std::dynamic_pointer_cast<T>(create(name));
     }
     // A copy of its own for every caller (disposing it frees no other owner's pixels); nullptr when unknown.
-    // Decoded pictures are kept within a budget (setting library.bitmapBudgetMB): past it, those asked for least
+    // Decoded pictures are kept within a budget (setting library.bitmapBudgetMB, in MB): past it, those asked for least
     // recently that no bitmap holds any more are let go and decoded again when next asked for.
     std::shared_ptr<BitmapData> bitmapData(const std::string& name);
-    static constexpr int64_t kDefaultBitmapBudgetMB = 32;
+    static constexpr int64_t kDefaultBitmapBudgetMB = 16;
     // Bytes of the decoded pictures the library keeps.
     size_t decodedBitmapBytes() const;
     const SymbolDef* symbol(const std::string& name) const;
