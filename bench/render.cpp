@@ -5,13 +5,22 @@
 //   masked containers), half of them moving, scaling, rotating or fading every frame, a few texts changing every
 //   frame; the plain SDL program draws the same cached textures with SDL_RenderCopyEx and the same modulation,
 //   and renders its changing texts with SDL_ttf.
-// The goals: the runtime at most 1.3 times the direct cost at 400 objects, and its cost per object not growing
-// with the count.
+// - batched: the same animated scene against a plain SDL program written as the best ones are: every raster
+//   packed once into one atlas texture, each frame's quads built by hand and sent as one SDL_RenderGeometry call
+//   per clip (the changing texts, made with SDL_ttf, drawn between).
+// The animated and batched pairs run also in a window (the accelerated renderer; under Xvfb in scripts/bench.sh),
+// where the runtime batches its own draws; BM_WindowRuntimeAnimatedUnbatched is the runtime drawing one texture
+// per image there, for comparison. Every benchmark is timed on the process's CPU time (the renderer's threads
+// count) as well as on the wall clock.
+// The goals: the runtime at most 1.3 times the direct cost at 400 objects, its cost per object not growing with
+// the count, and in a window at most 1.2 times the batched program's cost.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,26 +30,16 @@
 #include "rt/graphics.h"
 #include "rt/render.h"
 #include "rt/text.h"
+#include "bench_target.h"
 
 using namespace rt;
 
 namespace {
 
-constexpr int W = 640, H = 1120;
-
-struct Target {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
-    ~Target() {
-        releaseRenderer(r);
-        SDL_DestroyRenderer(r);
-        SDL_FreeSurface(surface);
-    }
-    void clear() {
-        SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
-        SDL_RenderClear(r);
-    }
-};
+using benchtarget::H;
+using benchtarget::Target;
+using benchtarget::W;
+using benchtarget::windowAvailable;
 
 std::shared_ptr<BitmapData> picture(uint32_t seed) {
     auto bd = std::make_shared<BitmapData>(48, 48, true, 0);
@@ -227,8 +226,8 @@ void BM_DirectSDL(benchmark::State& state) {
     for (SDL_Texture* t : owned) SDL_DestroyTexture(t);
 }
 
-BENCHMARK(BM_DirectSDL)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RuntimeTree)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DirectSDL)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RuntimeTree)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // ---- animated ----
 
@@ -376,8 +375,9 @@ struct RuntimeScene {
     }
 };
 
-void BM_RuntimeAnimated(benchmark::State& state) {
-    Target tg;
+void runtimeAnimated(benchmark::State& state, bool inWindow, bool batched) {
+    Target tg(inWindow);
+    setBatchedDrawing(batched);
     RuntimeScene sc(int(state.range(0)));
     int f = 0;
     for (; f < 10; ++f) {  // the first frames make the rasters of what moves
@@ -398,7 +398,13 @@ void BM_RuntimeAnimated(benchmark::State& state) {
     state.counters["shapeRasters/frame"] =
         double(after.shapeRasters - before.shapeRasters) / double(state.iterations());
     state.counters["textRasters/frame"] = double(after.textRasters - before.textRasters) / double(state.iterations());
+    state.counters["drawCalls/frame"] = double(after.drawCalls - before.drawCalls) / double(state.iterations());
+    setBatchedDrawing(true);
 }
+
+void BM_RuntimeAnimated(benchmark::State& state) { runtimeAnimated(state, false, true); }
+void BM_WindowRuntimeAnimated(benchmark::State& state) { runtimeAnimated(state, true, true); }
+void BM_WindowRuntimeAnimatedUnbatched(benchmark::State& state) { runtimeAnimated(state, true, false); }
 
 // What a hand-written SDL program keeps: one texture per leaf made once, the containers' transforms composed by
 // hand each frame, the changing texts rendered with SDL_ttf.
@@ -481,9 +487,151 @@ void BM_DirectSDLAnimated(benchmark::State& state) {
     TTF_CloseFont(font);
 }
 
-BENCHMARK(BM_DirectSDLAnimated)->Arg(400)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RuntimeAnimated)->Arg(400)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// The plain batched program: one atlas of every raster made once (the counters' texts apart), each frame's quads
+// composed by hand and sent as one SDL_RenderGeometry call per run of draws under one clip.
+void batchedAnimated(benchmark::State& state, bool inWindow) {
+    Target tg(inWindow);
+    RuntimeScene sc(int(state.range(0)));  // only to make the same pictures; never drawn
+    if (!TTF_WasInit()) TTF_Init();
+    TTF_Font* font = TTF_OpenFont(fonts::resolve(fonts::defaultFace()).c_str(), 16);
+    struct Leaf {
+        bool drawn = false;
+        double ox = 0, oy = 0;  // where the raster's corner lies in the object's space
+        int w = 0, h = 0;
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    };
+    constexpr int kSide = 2048;
+    std::vector<uint32_t> atlas(size_t(kSide) * kSide, 0);
+    std::vector<Leaf> leaves(sc.items.size());
+    // The rasters of equal objects are equal: one place in the atlas for each picture, shape and text kind.
+    std::map<std::string, Leaf> placed;
+    int ax = 0, ay = 0, shelf = 0;
+    for (size_t i = 0; i < sc.items.size(); ++i) {
+        const Item& it = sc.items[i];
+        if (it.kind == Kind::Group || it.kind == Kind::Nested || it.counter) continue;
+        const std::string key = it.kind == Kind::Bitmap  ? "b" + std::to_string(it.pic)
+                                : it.kind == Kind::Shape ? "s" + std::to_string(i % 2) + std::to_string(i % 8)
+                                                         : "t" + std::to_string(i % 3);
+        if (auto f = placed.find(key); f != placed.end()) {
+            leaves[i] = f->second;
+            continue;
+        }
+        const DisplayObject& o = *sc.objs[i];
+        Rectangle b = o.selfBounds();
+        int x0 = int(std::floor(b.x)) - 1, y0 = int(std::floor(b.y)) - 1;
+        int x1 = int(std::ceil(b.right())) + 1, y1 = int(std::ceil(b.bottom())) + 1;
+        BitmapData img(x1 - x0, y1 - y0, true, 0);
+        img.draw(o, Matrix::translate(-x0, -y0));
+        if (ax + img.width() + 2 > kSide) ax = 0, ay += shelf, shelf = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                atlas[size_t(ay + 1 + y) * kSide + size_t(ax + 1 + x)] = img.getPixel32(x, y);
+        Leaf l{true, double(x0), double(y0), img.width(), img.height()};
+        l.u0 = float(ax + 1) / kSide, l.v0 = float(ay + 1) / kSide;
+        l.u1 = float(ax + 1 + img.width()) / kSide, l.v1 = float(ay + 1 + img.height()) / kSide;
+        ax += img.width() + 2;
+        shelf = std::max(shelf, img.height() + 2);
+        leaves[i] = placed[key] = l;
+    }
+    SDL_Texture* tex = SDL_CreateTexture(tg.r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+    SDL_UpdateTexture(tex, nullptr, atlas.data(), kSide * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    std::vector<Matrix> world(sc.items.size());
+    std::vector<double> alpha(sc.items.size());
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> idx;
+    auto flush = [&] {
+        if (!verts.empty()) SDL_RenderGeometry(tg.r, tex, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
+        verts.clear();
+        idx.clear();
+    };
+    int f = 1;
+    for (auto _ : state) {
+        tg.clear();
+        int clipped = -1;
+        for (size_t i = 0; i < sc.items.size(); ++i) {
+            const Item& it = sc.items[i];
+            Pose p = poseAt(it, int(i), f);
+            Matrix local = Matrix::translate(it.x + p.dx, it.y + p.dy) * Matrix::rotate(p.rotation) *
+                           Matrix::scale(p.scale, p.scale);
+            world[i] = it.parent < 0 ? local : world[size_t(it.parent)] * local;
+            alpha[i] = (it.parent < 0 ? 1.0 : alpha[size_t(it.parent)]) * p.alpha;
+            int group = it.parent < 0                            ? int(i)
+                        : sc.items[size_t(it.parent)].parent < 0 ? it.parent
+                                                                 : sc.items[size_t(it.parent)].parent;
+            if (group != clipped) {
+                flush();
+                clipped = group;
+                if (sc.items[size_t(group)].masked) {
+                    const Matrix& gm = world[size_t(group)];
+                    SDL_Rect c{int(std::lround(gm.tx)), int(std::lround(gm.ty)), 150, 200};
+                    SDL_RenderSetClipRect(tg.r, &c);
+                } else {
+                    SDL_RenderSetClipRect(tg.r, nullptr);
+                }
+            }
+            if (it.kind == Kind::Group || it.kind == Kind::Nested) continue;
+            if (it.counter) {
+                flush();
+                std::string s = std::to_string(f * 7 % 10000) + " 円";
+                SDL_Surface* surf = TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{0x40, 0x20, 0x10, 255});
+                SDL_Texture* made = SDL_CreateTextureFromSurface(tg.r, surf);
+                Matrix m = world[i] * Matrix::translate(2, 2);
+                SDL_FRect dst{float(m.tx), float(m.ty), float(surf->w * std::hypot(m.a, m.b)),
+                              float(surf->h * std::hypot(m.a, m.b))};
+                SDL_SetTextureAlphaMod(made, Uint8(std::lround(alpha[i] * 255)));
+                SDL_RenderCopyF(tg.r, made, nullptr, &dst);
+                SDL_FreeSurface(surf);
+                SDL_DestroyTexture(made);
+                continue;
+            }
+            const Leaf& l = leaves[i];
+            const Matrix m = world[i] * Matrix::translate(l.ox, l.oy);
+            const SDL_Color c{255, 255, 255, Uint8(std::lround(alpha[i] * 255))};
+            const int base = int(verts.size());
+            const Point q[4] = {m.apply(0, 0), m.apply(l.w, 0), m.apply(l.w, l.h), m.apply(0, l.h)};
+            verts.push_back({{float(q[0].x), float(q[0].y)}, c, {l.u0, l.v0}});
+            verts.push_back({{float(q[1].x), float(q[1].y)}, c, {l.u1, l.v0}});
+            verts.push_back({{float(q[2].x), float(q[2].y)}, c, {l.u1, l.v1}});
+            verts.push_back({{float(q[3].x), float(q[3].y)}, c, {l.u0, l.v1}});
+            for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
+        }
+        flush();
+        SDL_RenderSetClipRect(tg.r, nullptr);
+        SDL_RenderPresent(tg.r);
+        ++f;
+    }
+    state.counters["objects"] = double(sc.items.size());
+    SDL_DestroyTexture(tex);
+    TTF_CloseFont(font);
+}
+
+void BM_BatchedSDLAnimated(benchmark::State& state) { batchedAnimated(state, false); }
+void BM_WindowBatchedSDLAnimated(benchmark::State& state) { batchedAnimated(state, true); }
+
+template <class B>
+void sizes(B* b, bool with400) {
+    if (with400) b->Arg(400);
+    b->Arg(100)->Arg(1000)->Arg(10000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    sizes(benchmark::RegisterBenchmark("BM_DirectSDLAnimated", BM_DirectSDLAnimated), true);
+    sizes(benchmark::RegisterBenchmark("BM_RuntimeAnimated", BM_RuntimeAnimated), true);
+    sizes(benchmark::RegisterBenchmark("BM_BatchedSDLAnimated", BM_BatchedSDLAnimated), false);
+    if (windowAvailable()) {
+        sizes(benchmark::RegisterBenchmark("BM_WindowBatchedSDLAnimated", BM_WindowBatchedSDLAnimated), false);
+        sizes(benchmark::RegisterBenchmark("BM_WindowRuntimeAnimated", BM_WindowRuntimeAnimated), false);
+        sizes(benchmark::RegisterBenchmark("BM_WindowRuntimeAnimatedUnbatched", BM_WindowRuntimeAnimatedUnbatched),
+              false);
+    } else {
+        std::fprintf(stderr, "no accelerated renderer (no display?): the window benchmarks are left out\n");
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,5 +1,7 @@
 // A flush that writes the whole play state (about 20 scalar keys, the seat rows and one list of 11,000
-// integers), against the same rows written with plain prepared statements in one transaction.
+// integers), against the same rows written with plain prepared statements in one transaction. Both sides do the
+// same work inside the timing: the values are encoded to their stored texts and written; only the refill of the
+// values between iterations is left out, on both sides.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -68,7 +70,7 @@ void BM_StoreFlushWholePlayState(benchmark::State& state) {
         so->flush();
     }
 }
-BENCHMARK(BM_StoreFlushWholePlayState)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreFlushWholePlayState)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_PlainPreparedStatements(benchmark::State& state) {
     Folder f("plain");
@@ -80,24 +82,17 @@ void BM_PlainPreparedStatements(benchmark::State& state) {
         "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"
         "CREATE TABLE etc_data_suz (\"key\" TEXT NOT NULL, \"value\" TEXT, \"type\" TEXT, PRIMARY KEY(\"key\" ASC))",
         nullptr, nullptr, nullptr);
-    // The same rows with their texts ready, two generations to alternate between.
-    std::vector<std::vector<std::pair<std::string, std::pair<std::string, std::string>>>> gens(2);
-    for (int g = 0; g < 2; ++g) {
-        StoreData d;
-        fill(d, g + 1);
-        for (auto& [k, v] : d) {
-            std::string code, text;
-            StoreCodec::encode(v, code, text);
-            gens[g].push_back({k, {text, code}});
-        }
-    }
+    StoreData d;
+    fill(d, 0);
+    std::string code, text;
     sqlite3_stmt* ins = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO etc_data_suz VALUES (:key, :value, :type)", -1, &ins, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    for (auto& [k, vt] : gens[0]) {
+    for (auto& [k, v] : d) {
+        StoreCodec::encode(v, code, text);
         sqlite3_bind_text(ins, 1, k.c_str(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(ins, 2, vt.first.c_str(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(ins, 3, vt.second.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(ins, 2, text.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(ins, 3, code.c_str(), -1, SQLITE_STATIC);
         sqlite3_step(ins);
         sqlite3_reset(ins);
     }
@@ -106,13 +101,16 @@ void BM_PlainPreparedStatements(benchmark::State& state) {
     sqlite3_stmt* upd = nullptr;
     sqlite3_prepare_v2(db, "UPDATE etc_data_suz SET \"value\" = :value, \"type\" = :type WHERE \"key\" = :key", -1,
                        &upd, nullptr);
-    int g = 0;
+    int gen = 0;
     for (auto _ : state) {
-        g ^= 1;
+        state.PauseTiming();
+        fill(d, ++gen);  // as on the store's side: the copy into the map is not timed, the encoding is
+        state.ResumeTiming();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        for (auto& [k, vt] : gens[g]) {
-            sqlite3_bind_text(upd, 1, vt.first.c_str(), static_cast<int>(vt.first.size()), SQLITE_STATIC);
-            sqlite3_bind_text(upd, 2, vt.second.c_str(), -1, SQLITE_STATIC);
+        for (auto& [k, v] : d) {
+            StoreCodec::encode(v, code, text);
+            sqlite3_bind_text(upd, 1, text.c_str(), static_cast<int>(text.size()), SQLITE_STATIC);
+            sqlite3_bind_text(upd, 2, code.c_str(), -1, SQLITE_STATIC);
             sqlite3_bind_text(upd, 3, k.c_str(), -1, SQLITE_STATIC);
             sqlite3_step(upd);
             sqlite3_reset(upd);
@@ -122,7 +120,7 @@ void BM_PlainPreparedStatements(benchmark::State& state) {
     sqlite3_finalize(upd);
     sqlite3_close(db);
 }
-BENCHMARK(BM_PlainPreparedStatements)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainPreparedStatements)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // The autosave when nothing changed: every list is still compared, nothing is written.
 void BM_StoreFlushNothingChanged(benchmark::State& state) {

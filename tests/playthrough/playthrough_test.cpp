@@ -282,16 +282,17 @@ TEST_F(Playthrough, FromTheFirstStartToTheEnding) {
         EXPECT_TRUE(bot.kitchenDishes.count(d)) << "dish " << d << " of " << tag << " released, never cooked";
     }
     EXPECT_LT(bot.longestWaitMs, 15 * 60 * 1000) << "the longest a guest's balloon stood";
-    // Memory over the years: the floor's figures and popups are reused, so what still grows is the art the
-    // library decodes the first time a later year's guests appear (each picture once). The growth from the fourth
-    // year on stays within 4 MB a year; a figure keeping every guest it showed grew by nearly 5 MB.
+    // Memory over the years: the floor's figures and popups are reused, and the library keeps its decoded
+    // pictures within its budget, so after the first years resident memory stays nearly flat. The growth from
+    // the fourth year on stays within 1.5 MB a year; keeping every picture decoded grew by 3.3 MB, a figure
+    // keeping every guest it showed by nearly 5 MB.
     if (t.rssByYear.size() > 10) {
         const long early = t.rssByYear[3], late = t.rssByYear.back();
         const double perYear = double(late - early) / 1024 / double(t.rssByYear.size() - 4);
         std::string curve;
         for (long kb : t.rssByYear) curve += std::to_string(kb / 1024) + " ";
         std::printf("resident memory by year (MB): %s\n", curve.c_str());
-        EXPECT_LT(perYear, 4.0) << "MB a year; by year: " << curve;
+        EXPECT_LT(perYear, 1.5) << "MB a year; by year: " << curve;
     }
 }
 

@@ -2,10 +2,12 @@
 #include <utility>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <stdexcept>
 
 #include "helpers.h"
 #include "rt/bitmap.h"
+#include "rt/platform.h"
 #include "rt/text.h"
 
 using namespace rt;
@@ -213,6 +215,37 @@ TEST_F(Lib, EveryCallerGetsABitmapOfItsOwn) {
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->getPixel32(1, 1), 0x80FF0000u);
     EXPECT_TRUE(lib.has("BMP_PNG"));
+}
+
+// Decoded pictures stay within the budget: the least recently asked for that no bitmap holds go first and are
+// decoded again when next asked for; a picture still held is never let go.
+TEST_F(Lib, DecodedPicturesStayWithinTheirBudget) {
+    auto& lib = Library::instance();
+    Settings::instance().set("library.bitmapBudgetMB", "2");
+    std::map<std::string, int> decoded;
+    for (const char* n : {"BMP_A", "BMP_B", "BMP_C", "BMP_D"})
+        lib.addBitmapGenerator(n, [&decoded, n] {
+            ++decoded[n];
+            return std::make_shared<BitmapData>(512, 512, false, 0xFF102030u);  // 1 MB
+        });
+    auto shown = lib.bitmapData("BMP_A");
+    lib.bitmapData("BMP_B");
+    lib.bitmapData("BMP_C");
+    lib.bitmapData("BMP_D");
+    EXPECT_LE(lib.decodedBitmapBytes(), size_t(2) << 20);
+    EXPECT_EQ(lib.bitmapData("BMP_D")->getPixel32(5, 5), 0xFF102030u);
+    EXPECT_EQ(decoded["BMP_D"], 1) << "the most recent stays";
+    lib.bitmapData("BMP_B");
+    EXPECT_EQ(decoded["BMP_B"], 2) << "let go, decoded again";
+    EXPECT_EQ(std::as_const(*lib.bitmapData("BMP_A")).pixels().data(), std::as_const(*shown).pixels().data())
+        << "the picture still shown was kept";
+    EXPECT_EQ(decoded["BMP_A"], 1);
+    shown.reset();
+    Settings::instance().set("library.bitmapBudgetMB", "0");
+    lib.bitmapData("BMP_C");
+    EXPECT_EQ(lib.decodedBitmapBytes(), size_t(1) << 20) << "nothing held: only the one just asked for is kept";
+    lib.addBitmapGenerator("BMP_C", [] { return std::make_shared<BitmapData>(1, 1, false, 0); });
+    EXPECT_EQ(lib.decodedBitmapBytes(), 0u) << "a replaced picture is no longer counted";
 }
 
 TEST_F(Lib, SoundRegistry) {

@@ -1,6 +1,7 @@
 // Bitmap data: pixels, fills, copies, drawing into it, PNG and the generated-bitmap manifest.
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "fixture.h"
 #include "rt/graphics.h"
@@ -81,6 +82,22 @@ TEST(BitmapData, ScaledDrawIntoTransparentKeepsEdgeColours) {
         EXPECT_LT(c.g, 3) << x;
     }
     EXPECT_EQ(split(dst.getPixel32(8, 8)).a > 0, true);
+}
+
+TEST(BitmapData, WholePixelDrawsReadOnePixelEachAndStayInside) {
+    // A picture of varied colour and alpha drawn unscaled at whole pixels (smoothed) gives exactly the pixels of
+    // the unsmoothed draw a hair away from them, also where it runs over the target's edges.
+    BitmapData src(6, 5, true, 0);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) src.setPixel32(x, y, (uint32_t(x * 51) << 24) | uint32_t(0x103050 * (y + 1)));
+    for (auto [ox, oy] : {std::pair{2, 3}, {-3, -1}, {7, 6}, {0, 0}}) {
+        BitmapData whole(10, 9, true, 0x80FFFFFF), near(10, 9, true, 0x80FFFFFF);
+        whole.draw(src, Matrix::translate(ox, oy), true);
+        near.draw(src, Matrix::translate(ox + 1e-7, oy + 1e-7), false);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 10; ++x)
+                ASSERT_EQ(whole.getPixel32(x, y), near.getPixel32(x, y)) << ox << "," << oy << " at " << x << "," << y;
+    }
 }
 
 TEST(BitmapData, DrawRendersASubtreeWithAMatrix) {

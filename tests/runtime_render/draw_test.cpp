@@ -269,6 +269,27 @@ TEST_P(Draw, BitmapSmoothing) {
     }
 }
 
+TEST_P(Draw, ImagesTallerThanOneTextureAreDrawnWhole) {
+    // 9,000 rows (past the largest texture side, 8,192): red above row 8,192, blue from it on, as one picture
+    // and mirrored; the rows around the seam of the tiles are all drawn.
+    auto tall = std::make_shared<BitmapData>(3, 9000, false, 0xFFFF0000);
+    tall->fillRect({0, 8192, 3, 808}, BLUE);
+    for (double sy : {1.0, -1.0}) {
+        auto root = std::make_shared<Sprite>();
+        auto b = std::make_shared<Bitmap>(tall);
+        b->scaleY = sy;
+        b->y = sy > 0 ? -8190 : 8202;  // rows 8,190 to 8,201 in view
+        root->addChild(b);
+        auto out = render(GetParam(), *root, 4, 12);
+        const std::string where = sy > 0 ? "upright" : "mirrored";
+        for (int y = 0; y < 12; ++y) {
+            const int row = sy > 0 ? 8190 + y : 8201 - y;
+            expectNear(out->getPixel32(1, y), row < 8192 ? RED : BLUE, 0, where + " row " + std::to_string(row));
+        }
+        expectNear(out->getPixel32(3, 5), WHITE, 0, where + " right of the picture");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, Draw, testing::Values(Path::Sdl, Path::Software), pathName);
 
 }  // namespace

@@ -344,6 +344,23 @@ TEST(TextField, InputEditing) {
     EXPECT_EQ(changes, 6) << "edits that change nothing send no change event";
 }
 
+TEST(TextField, AFieldTooLargeToDrawIsNamedOnce) {
+    log::setCapture(true);
+    log::clearCaptured();
+    auto huge = field(24);
+    huge->name = "backlogText";
+    huge->setBoxSize(200, 400000);
+    huge->setText("あ");
+    auto root = std::make_shared<Sprite>();
+    root->addChild(huge);
+    for (int i = 0; i < 2; ++i) render(Path::Sdl, *root, 8, 8);
+    size_t lines = 0;
+    for (auto& l : log::captured())
+        if (l.find("backlogText") != std::string::npos && l.find("too large") != std::string::npos) ++lines;
+    EXPECT_EQ(lines, 1u) << "refused with one warning line that names it, not skipped silently";
+    log::setCapture(false);
+}
+
 TEST(TextField, FontsFallBackAndMissingFilesAreNamed) {
     log::setCapture(true);
     log::clearCaptured();

@@ -46,6 +46,10 @@ class BitmapData : public std::enable_shared_from_this<BitmapData> {
     // caller, so a family of clips costs one copy of its pictures. Disposing one frees only its own hold;
     // the first write to either copies the pixels first.
     std::shared_ptr<BitmapData> share() const;
+    // Another bitmap data holds these pixels too.
+    bool pixelsShared() const { return store_.use_count() > 1; }
+    // Bytes of the pixels.
+    size_t byteSize() const { return pixels().size() * sizeof(uint32_t); }
 
     static std::shared_ptr<BitmapData> loadPNG(const std::string& path);  // nullptr on failure
     bool savePNG(const std::string& path) const;

@@ -65,7 +65,12 @@ class Library {
         return std::dynamic_pointer_cast<T>(create(name));
     }
     // A copy of its own for every caller (disposing it frees no other owner's pixels); nullptr when unknown.
+    // Decoded pictures are kept within a budget (setting library.bitmapBudgetMB, in MB): past it, those asked for least
+    // recently that no bitmap holds any more are let go and decoded again when next asked for.
     std::shared_ptr<BitmapData> bitmapData(const std::string& name);
+    static constexpr int64_t kDefaultBitmapBudgetMB = 16;
+    // Bytes of the decoded pictures the library keeps.
+    size_t decodedBitmapBytes() const;
     const SymbolDef* symbol(const std::string& name) const;
     // A symbol by name, asking the resolvers of rule-made families when it is not listed.
     std::shared_ptr<const SymbolDef> findSymbol(const std::string& name);
@@ -96,8 +101,10 @@ class Library {
 
   private:
     Library() = default;
-    std::shared_ptr<DisplayObject> build(const std::shared_ptr<const SymbolDef>& def);
     struct Impl;
+    void trimDecoded();
+    void replaceBitmap(const std::string& name, std::string png, std::function<std::shared_ptr<BitmapData>()> gen);
+    std::shared_ptr<DisplayObject> build(const std::shared_ptr<const SymbolDef>& def);
     std::shared_ptr<Impl> impl_;
     Impl& impl();
     const Impl* implOrNull() const { return impl_.get(); }

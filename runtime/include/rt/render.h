@@ -71,9 +71,14 @@ void renderTreeSoftware(BitmapData& target, const DisplayObject& root, const Mat
 struct RenderStats {
     uint64_t shapeRasters = 0;  // vector content rasterised
     uint64_t textRasters = 0;   // text fields composed
+    uint64_t drawCalls = 0;     // textured draws issued to SDL renderers (one per batch, one per lone image)
 };
 RenderStats renderStats();
 // Must be called before SDL_DestroyRenderer on a renderer that renderTree drew with: forgets its textures.
 void releaseRenderer(SDL_Renderer* r);
+
+// Batched drawing on accelerated renderers (on by default): small images share atlas pages and consecutive draws
+// go out as one geometry call. Off, every image is drawn with a texture of its own (to compare the two).
+void setBatchedDrawing(bool on);
 
 }  // namespace rt

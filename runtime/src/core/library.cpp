@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -27,9 +28,13 @@ struct Library::Impl {
     struct BitmapEntry {
         std::string png;
         std::function<std::shared_ptr<BitmapData>()> gen;
-        std::shared_ptr<BitmapData> master;  // decoded once; callers get their own copy
+        std::shared_ptr<BitmapData> master;     // decoded on first use; callers get their own copy
+        std::list<std::string>::iterator used;  // its place in `recent` while decoded
     };
     std::map<std::string, BitmapEntry> bitmaps;
+    // Decoded pictures, the most recently asked for first, and the bytes of their pixels.
+    std::list<std::string> recent;
+    size_t decodedBytes = 0;
     std::map<std::string, std::string> sounds;
     std::set<std::string> building;  // symbols under construction (a symbol placed inside itself)
 };
@@ -741,16 +746,24 @@ void Library::addResolver(Resolver r) {
 
 // ---- bitmaps ----
 
-void Library::addBitmap(const std::string& name, const std::string& pngPath) {
-    Impl::BitmapEntry e;
-    e.png = pngPath;
-    impl().bitmaps[name] = std::move(e);
-}
+void Library::addBitmap(const std::string& name, const std::string& pngPath) { replaceBitmap(name, pngPath, {}); }
 
 void Library::addBitmapGenerator(const std::string& name, std::function<std::shared_ptr<BitmapData>()> gen) {
+    replaceBitmap(name, {}, std::move(gen));
+}
+
+void Library::replaceBitmap(const std::string& name, std::string png,
+                            std::function<std::shared_ptr<BitmapData>()> gen) {
     Impl::BitmapEntry e;
+    e.png = std::move(png);
     e.gen = std::move(gen);
-    impl().bitmaps[name] = std::move(e);
+    auto& im = impl();
+    auto it = im.bitmaps.find(name);
+    if (it != im.bitmaps.end() && it->second.master) {  // the picture it replaces is no longer counted
+        im.decodedBytes -= it->second.master->byteSize();
+        im.recent.erase(it->second.used);
+    }
+    im.bitmaps[name] = std::move(e);
 }
 
 std::shared_ptr<BitmapData> Library::bitmapData(const std::string& name) {
@@ -768,10 +781,38 @@ std::shared_ptr<BitmapData> Library::bitmapData(const std::string& name) {
                        "bitmapData() @ \"" + name + "\": cannot load " + (e.png.empty() ? "its generator" : e.png));
             return nullptr;
         }
+        im.recent.push_front(name);
+        im.decodedBytes += e.master->byteSize();
+    } else {
+        im.recent.splice(im.recent.begin(), im.recent, e.used);
     }
+    e.used = im.recent.begin();
     // Every caller gets bitmap data of its own over the shared pixels: disposing one never frees another
     // owner's bitmap, and a write copies first.
-    return e.master->share();
+    auto out = e.master->share();
+    trimDecoded();
+    return out;
+}
+
+size_t Library::decodedBitmapBytes() const {
+    auto* im = implOrNull();
+    return im ? im->decodedBytes : 0;
+}
+
+void Library::trimDecoded() {
+    auto& im = impl();
+    const int64_t budget = Settings::instance().getInt("library.bitmapBudgetMB", kDefaultBitmapBudgetMB);
+    const size_t limit = size_t(std::max<int64_t>(budget, 0)) << 20;
+    // The least recently asked for go first; a picture still held by a bitmap (shown, or kept by its owner) stays:
+    // dropping it would free nothing and decode it a second time at the next request.
+    for (auto at = im.recent.end(); im.decodedBytes > limit && at != im.recent.begin();) {
+        --at;
+        auto& e = im.bitmaps[*at];
+        if (e.master->pixelsShared()) continue;
+        im.decodedBytes -= e.master->byteSize();
+        e.master.reset();
+        at = im.recent.erase(at);
+    }
 }
 
 // ---- sounds ----

@@ -204,20 +204,39 @@ void composite(const PixelView& dst, const IRect& clip, const ConstPixelView& im
     Matrix inv = srcToDst.inverted();
     if (inv.a == 0 && inv.b == 0 && inv.c == 0 && inv.d == 0) return;
     const bool identityColor = ct.isIdentity();
+    auto put = [&](uint32_t& out, PColor c) {
+        if (c.a <= 0.0f && identityColor) return;
+        if (!identityColor) {
+            // Colour transforms act on unpremultiplied channels; the alpha offset may reveal transparent pixels
+            // only inside the image, as elsewhere.
+            uint32_t u = applyColor(unpremul(c), ct);
+            c = premul(u);
+        }
+        blendOver(out, c);
+    };
+    if (srcToDst.a == 1 && srcToDst.b == 0 && srcToDst.c == 0 && srcToDst.d == 1 &&
+        srcToDst.tx == std::floor(srcToDst.tx) && srcToDst.ty == std::floor(srcToDst.ty)) {
+        // Unscaled at whole pixels: every pixel reads the one image pixel whose centre it meets (smoothing there
+        // weighs that pixel alone), without the interpolation.
+        const int ox = int(srcToDst.tx), oy = int(srcToDst.ty);
+        for (int y = area.y0; y < area.y1; ++y) {
+            if (y - oy < 0 || y - oy >= img.h) continue;
+            uint32_t* out = dst.row(y);
+            const uint32_t* src = img.row(y - oy);
+            for (int x = std::max(area.x0, ox); x < std::min(area.x1, ox + img.w); ++x) {
+                const uint32_t px = src[x - ox];
+                if ((px >> 24) == 0 && identityColor) continue;
+                put(out[x], premul(px));
+            }
+        }
+        return;
+    }
     for (int y = area.y0; y < area.y1; ++y) {
         uint32_t* out = dst.row(y);
         Point p = inv.apply(area.x0 + 0.5, y + 0.5);
         for (int x = area.x0; x < area.x1; ++x, p.x += inv.a, p.y += inv.b) {
             if (p.x < 0 || p.y < 0 || p.x >= img.w || p.y >= img.h) continue;
-            PColor c = sample(img, p.x, p.y, smooth, EdgeMode::Clamp);
-            if (c.a <= 0.0f && identityColor) continue;
-            if (!identityColor) {
-                // Colour transforms act on unpremultiplied channels; the alpha offset may reveal transparent pixels
-                // only inside the image, as elsewhere.
-                uint32_t u = applyColor(unpremul(c), ct);
-                c = premul(u);
-            }
-            blendOver(out[x], c);
+            put(out[x], sample(img, p.x, p.y, smooth, EdgeMode::Clamp));
         }
     }
 }

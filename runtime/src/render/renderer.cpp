@@ -1,8 +1,11 @@
 // Drawing of the display tree. Every leaf hands an image (bitmap pixels, a device-resolution raster of vector
-// content, or a text raster) to drawImage, which draws it either through an SDL renderer (textures drawn with
-// SDL_RenderCopyEx) or into bitmap pixels with our own compositor.
+// content, or a text raster) to drawImage, which draws it either through an SDL renderer or into bitmap pixels
+// with our own compositor. On an accelerated renderer small images are packed into atlas pages and consecutive
+// draws from one page go out as one SDL_RenderGeometry call; SDL's software renderer (headless) draws each image
+// with SDL_RenderCopyEx, which leaves no seams between the triangles of a quad.
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -31,10 +34,70 @@ uint64_t nextVersion() {
 
 namespace {
 
+// The longest side of one texture: images beyond the renderer's limit (or this one) are drawn in tiles.
+constexpr int kMaxTextureSide = 8192;
+// Atlas pages: square textures that hold many small rasters, so that consecutive draws from one page go out as
+// one geometry call. Rasters up to a quarter of a page's side (plus their border) are packed; larger ones keep
+// their own texture.
+constexpr int kAtlasPageSide = 2048;
+constexpr int kAtlasPagesPerMode = 4;
+constexpr int kAtlasChangesBeforeOwnTexture = 2;
+constexpr size_t kAtlasCopies = 4;
+
+// One atlas page: rows (shelves) filled left to right. A page that is full is emptied whole when room is needed
+// (the one used least recently); the rasters it held are uploaded again when next drawn.
+struct AtlasPage {
+    SDL_Texture* t = nullptr;
+    int x = 0, shelfY = 0, shelfH = 0;
+    uint64_t generation = 0;  // changes when the page is emptied
+    uint64_t lastUsed = 0;    // the draw pass that last drew from it
+};
+
 // Renderer-side state of one SDL_Renderer.
 struct Device {
     SDL_Renderer* renderer = nullptr;
     bool warnedTexture = false;
+    bool infoRead = false;
+    bool batch = false;  // batched geometry (accelerated renderers only: SDL's software one leaves seams)
+    int maxW = kMaxTextureSide, maxH = kMaxTextureSide;
+    std::vector<AtlasPage> pages[2];  // by scale mode: nearest, linear
+    uint64_t pass = 0;                // draw passes (drawList calls)
+    uint64_t nextGeneration = 1;
+    // The batch being built: quads of one page.
+    SDL_Texture* batchTex = nullptr;
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> indices;
+    std::vector<uint32_t> staging;  // an image with its border, on its way to a page
+
+    void readInfo() {
+        if (infoRead) return;
+        infoRead = true;
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer, &info) == 0) {
+            batch = !(info.flags & SDL_RENDERER_SOFTWARE) && batchingEnabled();
+            if (info.max_texture_width > 0) maxW = std::min(maxW, info.max_texture_width);
+            if (info.max_texture_height > 0) maxH = std::min(maxH, info.max_texture_height);
+        }
+    }
+    void flush() {
+        if (!verts.empty() && batchTex && ++stats().drawCalls)
+            SDL_RenderGeometry(renderer, batchTex, verts.data(), int(verts.size()), indices.data(),
+                               int(indices.size()));
+        verts.clear();
+        indices.clear();
+        batchTex = nullptr;
+    }
+    void releasePages() {
+        for (auto& mode : pages)
+            for (auto& pg : mode)
+                if (pg.t) SDL_DestroyTexture(pg.t);
+        pages[0].clear();
+        pages[1].clear();
+    }
+    static bool& batchingEnabled() {
+        static bool on = true;
+        return on;
+    }
 };
 
 std::map<SDL_Renderer*, std::shared_ptr<Device>>& devices() {
@@ -61,9 +124,21 @@ struct Tex {
 
 // The textures of one image on one renderer. Destroyed with the image; a texture of a renderer that is gone
 // was freed with it and is left alone.
+// Where an image lies in an atlas page of one scale mode (valid while the page keeps its generation).
+struct AtlasSlot {
+    int page = -1;
+    uint64_t generation = 0;
+    uint64_t version = 0;
+    int x = 0, y = 0;  // the image's first pixel (inside its 1 px border)
+    int w = 0, h = 0;  // the room it has
+    int changes = 0;   // times its content changed while in the page
+};
+
 struct DeviceTextures {
     std::weak_ptr<Device> dev;
     Tex main, silhouette, tinted;
+    std::vector<Tex> tiles;           // an image larger than one texture, in tiles of the renderer's largest size
+    std::vector<AtlasSlot> atlas[2];  // by scale mode; the first holds the content, the others are copies
     ColorTransform tintKey;
     DeviceTextures() = default;
     DeviceTextures(const DeviceTextures&) = delete;
@@ -72,6 +147,8 @@ struct DeviceTextures {
         if (dev.expired()) return;
         for (Tex* t : {&main, &silhouette, &tinted})
             if (t->t) SDL_DestroyTexture(t->t);
+        for (Tex& t : tiles)
+            if (t.t) SDL_DestroyTexture(t.t);
     }
 };
 
@@ -157,6 +234,7 @@ IRect clipRect(const RenderContext& rc) {
 }
 
 void copyTexture(SDL_Renderer* r, SDL_Texture* t, int w, int h, const Matrix& m, const Placement& p) {
+    ++stats().drawCalls;
     if (p.angle == 0 && p.sy > 0) {
         SDL_FRect dst{float(m.tx), float(m.ty), float(w * p.sx), float(h * p.sy)};
         SDL_RenderCopyF(r, t, nullptr, &dst);
@@ -168,6 +246,171 @@ void copyTexture(SDL_Renderer* r, SDL_Texture* t, int w, int h, const Matrix& m,
     SDL_FRect dst{float(m.tx), float(m.ty - (flip ? H : 0)), float(w * p.sx), H};
     SDL_FPoint centre{0, flip ? H : 0};
     SDL_RenderCopyExF(r, t, nullptr, &dst, p.angle, &centre, flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+// Room for a w x h region in a page (shelf packing); false when the page is full.
+bool fitIn(AtlasPage& pg, int w, int h, int& x, int& y) {
+    if (w > kAtlasPageSide || h > kAtlasPageSide) return false;
+    if (pg.x + w > kAtlasPageSide) {  // next shelf
+        pg.shelfY += pg.shelfH;
+        pg.x = pg.shelfH = 0;
+    }
+    if (pg.shelfY + h > kAtlasPageSide) return false;
+    x = pg.x, y = pg.shelfY;
+    pg.x += w;
+    pg.shelfH = std::max(pg.shelfH, h);
+    return true;
+}
+
+bool fitsAtlas(const ConstPixelView& v) { return v.w + 2 <= kAtlasPageSide / 4 && v.h + 2 <= kAtlasPageSide / 4; }
+
+// Room for a w x h region (border included) in one of the pages; the page's index, or -1 when every page is full
+// and each was drawn from in this pass. `prefer` is tried first. A page that is full and was not drawn from in this
+// pass (the one drawn from least recently) is emptied: what it held is uploaded again when next drawn.
+int findRoom(Device& dev, std::vector<AtlasPage>& pages, bool smooth, int w, int h, int prefer, int& x, int& y) {
+    if (prefer >= 0 && fitIn(pages[size_t(prefer)], w, h, x, y)) return prefer;
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (int(i) != prefer && fitIn(pages[i], w, h, x, y)) return int(i);
+    if (int(pages.size()) < kAtlasPagesPerMode) {
+        AtlasPage pg;
+        pg.t = SDL_CreateTexture(dev.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kAtlasPageSide,
+                                 kAtlasPageSide);
+        if (!pg.t) return -1;
+        SDL_SetTextureBlendMode(pg.t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(pg.t, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        pg.generation = dev.nextGeneration++;
+        pages.push_back(pg);
+        return fitIn(pages.back(), w, h, x, y) ? int(pages.size()) - 1 : -1;
+    }
+    if (pages.empty()) return -1;
+    size_t lru = 0;
+    for (size_t i = 1; i < pages.size(); ++i)
+        if (pages[i].lastUsed < pages[lru].lastUsed) lru = i;
+    if (pages[lru].lastUsed == dev.pass) return -1;
+    AtlasPage& pg = pages[lru];
+    if (dev.batchTex == pg.t) dev.flush();
+    pg.x = pg.shelfY = pg.shelfH = 0;
+    pg.generation = dev.nextGeneration++;
+    return fitIn(pg, w, h, x, y) ? int(lru) : -1;
+}
+
+// Copies an image with a border of copies of its edge pixels (so that smoothing at its edges reads what it reads
+// in a texture of its own) to its place in a page.
+void uploadToPage(Device& dev, AtlasPage& pg, const AtlasSlot& slot, const ConstPixelView& view) {
+    // The batch may hold quads drawn from this page's old content at this place.
+    if (dev.batchTex == pg.t) dev.flush();
+    const int w = view.w + 2, h = view.h + 2;
+    std::vector<uint32_t>& buf = dev.staging;
+    buf.resize(size_t(w) * h);
+    for (int yy = 0; yy < h; ++yy) {
+        const uint32_t* src = view.row(std::clamp(yy - 1, 0, view.h - 1));
+        uint32_t* dst = buf.data() + size_t(yy) * w;
+        dst[0] = src[0];
+        std::memcpy(dst + 1, src, size_t(view.w) * 4);
+        dst[w - 1] = src[view.w - 1];
+    }
+    SDL_Rect r{slot.x - 1, slot.y - 1, w, h};
+    SDL_UpdateTexture(pg.t, &r, buf.data(), w * 4);
+}
+
+// The page texture and place of an image's current version in the pages of its scale mode (null: draw it from a
+// texture of its own). An image drawn between draws from other pages gets a copy in the page the batch draws
+// from (a few at most), so that a picture shared by many objects does not break their batches.
+SDL_Texture* placeInAtlas(Device& dev, std::vector<AtlasSlot>& slots, const ConstPixelView& view, uint64_t version,
+                          bool smooth, SDL_FRect& uv) {
+    auto& pages = dev.pages[smooth ? 1 : 0];
+    const int w = view.w + 2, h = view.h + 2;
+    std::erase_if(slots, [&](const AtlasSlot& s) {
+        return s.page < 0 || size_t(s.page) >= pages.size() || pages[size_t(s.page)].generation != s.generation;
+    });
+    int batchPage = -1;
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (pages[i].t == dev.batchTex) batchPage = int(i);
+    AtlasSlot* use = nullptr;
+    if (!slots.empty() && slots[0].version != version) {
+        // An image whose content changes (a counter, a shape that turns) is drawn from a texture of its own after
+        // a few changes: updating a page that the frame's draws still read makes the renderer wait for them, and
+        // a new size would leave its old place empty.
+        slots.resize(1);
+        AtlasSlot& s = slots[0];
+        if (++s.changes > kAtlasChangesBeforeOwnTexture) return nullptr;
+        if (view.w > s.w || view.h > s.h) {  // no longer fits its place
+            int x = 0, y = 0;
+            int pg = findRoom(dev, pages, smooth, w, h, batchPage, x, y);
+            if (pg < 0) return nullptr;
+            s.page = pg, s.generation = pages[size_t(pg)].generation;
+            s.x = x + 1, s.y = y + 1, s.w = view.w, s.h = view.h;
+        }
+        uploadToPage(dev, pages[size_t(s.page)], s, view);
+        s.version = version;
+        use = &s;
+    } else {
+        for (auto& s : slots)
+            if (s.page == batchPage) use = &s;
+        if (!use && (slots.empty() || (batchPage >= 0 && slots.size() < kAtlasCopies))) {
+            // A copy only where the batch draws from, while that page has room (never emptying another page).
+            int x = 0, y = 0;
+            int pg = slots.empty()                                 ? findRoom(dev, pages, smooth, w, h, batchPage, x, y)
+                     : fitIn(pages[size_t(batchPage)], w, h, x, y) ? batchPage
+                                                                   : -1;
+            if (pg >= 0) {
+                AtlasSlot s;
+                s.page = pg, s.generation = pages[size_t(pg)].generation, s.version = version;
+                s.x = x + 1, s.y = y + 1, s.w = view.w, s.h = view.h;
+                s.changes = slots.empty() ? 0 : slots[0].changes;
+                slots.push_back(s);
+                uploadToPage(dev, pages[size_t(pg)], s, view);
+                use = &slots.back();
+            }
+        }
+        if (!use && !slots.empty()) use = &slots[0];
+        if (!use) return nullptr;
+    }
+    AtlasPage& pg = pages[size_t(use->page)];
+    pg.lastUsed = dev.pass;
+    const float k = 1.0f / kAtlasPageSide;
+    uv = {use->x * k, use->y * k, view.w * k, view.h * k};
+    return pg.t;
+}
+
+// Adds a quad of a w x h image placed by m, read from uv of texture t, to the batch (which goes out as one
+// geometry call when the texture, the clip or the kind of draw changes).
+void batchQuad(Device& dev, SDL_Texture* t, const SDL_FRect& uv, int w, int h, const Matrix& m, SDL_Color c) {
+    if (dev.batchTex != t) {
+        dev.flush();
+        dev.batchTex = t;
+    }
+    const int base = int(dev.verts.size());
+    const Point p[4] = {m.apply(0, 0), m.apply(w, 0), m.apply(w, h), m.apply(0, h)};
+    const float u[4] = {uv.x, uv.x + uv.w, uv.x + uv.w, uv.x};
+    const float v[4] = {uv.y, uv.y, uv.y + uv.h, uv.y + uv.h};
+    for (int i = 0; i < 4; ++i) dev.verts.push_back({{float(p[i].x), float(p[i].y)}, c, {u[i], v[i]}});
+    for (int i : {0, 1, 2, 0, 2, 3}) dev.indices.push_back(base + i);
+}
+
+// An image larger than one texture: drawn in tiles of the largest texture the renderer takes.
+void drawTiled(Device& dev, DeviceTextures& dt, const DrawOp& op, const Matrix& m, SDL_ScaleMode mode) {
+    const ConstPixelView& view = op.view;
+    const int tw = dev.maxW, th = dev.maxH;
+    const int cols = (view.w + tw - 1) / tw, rows = (view.h + th - 1) / th;
+    if (dt.tiles.size() != size_t(cols) * rows) {
+        for (Tex& t : dt.tiles)
+            if (t.t) SDL_DestroyTexture(t.t);
+        dt.tiles.assign(size_t(cols) * rows, {});
+    }
+    const ColorTransform& ct = op.color;
+    for (int ty = 0; ty < rows; ++ty)
+        for (int tx = 0; tx < cols; ++tx) {
+            Tex& tex = dt.tiles[size_t(ty) * cols + tx];
+            const int x0 = tx * tw, y0 = ty * th;
+            const int w = std::min(tw, view.w - x0), h = std::min(th, view.h - y0);
+            if (!upload(dev, tex, view.row(y0) + x0, w, h, view.stride, op.version)) return;
+            SDL_SetTextureScaleMode(tex.t, mode);
+            SDL_SetTextureColorMod(tex.t, unit8(ct.redMultiplier), unit8(ct.greenMultiplier), unit8(ct.blueMultiplier));
+            SDL_SetTextureAlphaMod(tex.t, unit8(ct.alphaMultiplier));
+            const Matrix place = m * Matrix::translate(x0, y0);
+            copyTexture(dev.renderer, tex.t, w, h, place, decompose(place));
+        }
 }
 
 void drawSoftware(RenderContext& rc, const ImageSource& img, const Matrix& m, bool smooth) {
@@ -233,6 +476,33 @@ void execute(SDL_Renderer* r, const std::shared_ptr<Device>& self, const DrawOp&
                              ct.alphaMultiplier <= 1;
     const bool noOffsets = ct.redOffset == 0 && ct.greenOffset == 0 && ct.blueOffset == 0 && ct.alphaOffset == 0;
     const bool additive = ct.redOffset >= 0 && ct.greenOffset >= 0 && ct.blueOffset >= 0 && ct.alphaOffset == 0;
+    if (mulsInRange && noOffsets && dev.batch && fitsAtlas(view)) {
+        // Multipliers as the vertices' colour and alpha, in the batch of the image's atlas page. An image placed
+        // unscaled at whole pixels reads its texels' centres, where smoothing changes nothing: it shares the
+        // smoothed pages (rasters of shapes and most bitmaps), so their draws batch together.
+        const bool exact =
+            m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0 && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty);
+        const bool linear = op.smooth || exact;
+        SDL_FRect uv;
+        if (SDL_Texture* page = placeInAtlas(dev, dt.atlas[linear ? 1 : 0], view, op.version, linear, uv)) {
+            SDL_Color c{unit8(ct.redMultiplier), unit8(ct.greenMultiplier), unit8(ct.blueMultiplier),
+                        unit8(ct.alphaMultiplier)};
+            batchQuad(dev, page, uv, view.w, view.h, m, c);
+            return;
+        }
+    }
+    dev.flush();  // what follows is drawn on its own, after what the batch holds
+    if (view.w > dev.maxW || view.h > dev.maxH) {
+        if (!mulsInRange || !noOffsets) {
+            if (!dev.warnedTexture)
+                log::write(LogLevel::Warning, "render",
+                           "execute() @ image " + std::to_string(view.w) + "x" + std::to_string(view.h) +
+                               " is larger than one texture: drawn in tiles without its colour offsets");
+            dev.warnedTexture = true;
+        }
+        drawTiled(dev, dt, op, m, mode);
+        return;
+    }
     if (mulsInRange && (noOffsets || additive)) {
         // Multipliers by colour and alpha modulation; non-negative offsets by a second, additive pass of the
         // image's silhouette: (c*m + o)*a + d*(1-a) = c*m*a + d*(1-a) + o*a.
@@ -425,6 +695,8 @@ void drawList(SDL_Renderer* r, const DrawList& list, const SDL_Rect* within) {
     if (!r) return;
     const DrawList::Impl& l = list.impl();
     auto dev = detail::deviceFor(r);
+    dev->readInfo();
+    ++dev->pass;
     bool has = l.hasClip;
     Rectangle clip = l.clip;
     if (within) setClip(r, has, clip, within);
@@ -436,6 +708,7 @@ void drawList(SDL_Renderer* r, const DrawList& list, const SDL_Rect* within) {
                 continue;
         }
         if (op.hasClip != has || (has && std::memcmp(&op.clip, &clip, sizeof clip) != 0)) {
+            dev->flush();
             has = op.hasClip;
             clip = op.clip;
             if (within)
@@ -445,6 +718,7 @@ void drawList(SDL_Renderer* r, const DrawList& list, const SDL_Rect* within) {
         }
         detail::execute(r, dev, op, l.targetWidth, l.targetHeight);
     }
+    dev->flush();
     if (within)
         setClip(r, l.hasClip, l.clip, within);
     else if (has != l.hasClip || (has && std::memcmp(&clip, &l.clip, sizeof clip) != 0))
@@ -563,6 +837,17 @@ void renderTreeSoftware(BitmapData& target, const DisplayObject& root, const Mat
 
 RenderStats renderStats() { return detail::stats(); }
 
-void releaseRenderer(SDL_Renderer* r) { detail::devices().erase(r); }
+void releaseRenderer(SDL_Renderer* r) {
+    auto& d = detail::devices();
+    if (auto it = d.find(r); it != d.end()) {
+        it->second->releasePages();
+        d.erase(it);
+    }
+}
+
+void setBatchedDrawing(bool on) {
+    detail::Device::batchingEnabled() = on;
+    for (auto& [r, dev] : detail::devices()) dev->infoRead = false;
+}
 
 }  // namespace rt

@@ -1009,7 +1009,11 @@ struct TextRaster {
     std::shared_ptr<void> slot;
     Matrix lastDrawn;  // the transform of the last frame's draw
     bool drawnBefore = false;
+    bool warnedTooLarge = false;
 };
+
+// The largest text raster composed (a raster taller or wider than one texture is drawn in tiles).
+constexpr int64_t kMaxTextRasterPixels = int64_t(8192) * 8192;
 
 constexpr double kTextGrowthBeforeRedraw = 1.1;  // moving text is composed again past this share of its scale
 
@@ -1046,7 +1050,17 @@ void TextField::renderSelf(RenderContext& rc) const {
         scale = std::min(4.0, std::round(scale * kTextGrowthBeforeRedraw * 16) / 16);
     }
     int W = int(std::ceil(boxW_ * scale)), H = int(std::ceil(boxH_ * scale));
-    if (W <= 0 || H <= 0 || int64_t(W) * H > int64_t(8192) * 8192) return;
+    if (W <= 0 || H <= 0) return;
+    if (int64_t(W) * H > kMaxTextRasterPixels) {
+        // Past this the raster alone would take a quarter of a gigabyte: refused, and said once.
+        if (!tr.warnedTooLarge)
+            log::write(LogLevel::Warning, "TextField",
+                       "renderSelf() @ text field '" + name + "' of " + std::to_string(W) + "x" + std::to_string(H) +
+                           " px is too large to draw; it is not shown");
+        tr.warnedTooLarge = true;
+        return;
+    }
+    tr.warnedTooLarge = false;
     if (tr.layoutId != layout_->id || tr.scale != scale || tr.w != W || tr.h != H || tr.look != look) {
         tr.layoutId = layout_->id;
         tr.scale = scale;
