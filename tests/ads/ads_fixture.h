@@ -81,20 +81,11 @@ struct AdsGame {
     // custom: a device profile of the test's own in place of the platform's.
     explicit AdsGame(const std::string& platform = "android", int fps = 30,
                      const std::optional<rt::DeviceProfile>& custom = std::nullopt) {
-        game::Main::releaseInstance();
-        rt::Player::instance().reset();
-        rt::clock::setVirtual(true);
-        rt::clock::setWallStart(1'700'000'000'000);
-        rt::sys::resetForTests();
+        auto& stage = testboot::freshPlayer(custom ? *custom : profile(platform), fps, 1'700'000'000'000);
         rt::simmax::resetForTests();
         // Refused at once unless a test points the game at the local API host.
         rt::Settings::instance().set("api.host", hostOverride().empty() ? "http://127.0.0.1:9" : hostOverride());
-        auto& stage = rt::Player::instance().stage();
-        stage.setFrameRate(fps);
-        rt::DeviceProfile::current() = custom ? *custom : profile(platform);
         game::OSInfo::resetForTests();
-        stage.fullScreenWidth = rt::DeviceProfile::current().screenWidth;
-        stage.fullScreenHeight = rt::DeviceProfile::current().screenHeight;
         testboot::quietAndLoaded();
         dir = testboot::freshStorage("cafe_ads");
         main = game::Main::launch(stage);

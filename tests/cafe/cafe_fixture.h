@@ -1,7 +1,9 @@
 #pragma once
 // The café in a real start-up: the shipped data files and symbol library, a store in a temporary folder,
-// the virtual clock, effects recorded. Tests step the café's clips and scene frame by frame.
+// the virtual clock, effects recorded. Tests step the café's clips and scene frame by frame, and touch it
+// through the player's pointer queue as a finger would.
 #include "../play/play_fixture.h"
+#include "../support/stage_shot.h"
 #include "Main.h"
 #include "lib/Loading.h"
 #include "rt/library.h"
@@ -14,6 +16,30 @@ namespace cafetest {
 
 inline void ticks(int n) {
     for (int i = 0; i < n; ++i) rt::Player::instance().tick();
+}
+
+// A pointer event queued on the player, delivered by its next tick.
+inline void pointer(rt::InputEvent::Kind kind, rt::Point p) {
+    rt::InputEvent e;
+    e.kind = kind;
+    e.x = p.x;
+    e.y = p.y;
+    rt::Player::instance().queueInput(e);
+}
+inline void pointer(rt::InputEvent::Kind kind, double x, double y) { pointer(kind, rt::Point{x, y}); }
+
+// A press and a release at one place, a tick each.
+inline void tap(double x, double y) {
+    pointer(rt::InputEvent::PointerDown, x, y);
+    ticks(1);
+    pointer(rt::InputEvent::PointerUp, x, y);
+    ticks(1);
+}
+
+// The middle of an object's bounds on the stage.
+inline rt::Point centre(const std::shared_ptr<rt::DisplayObject>& o) {
+    const rt::Rectangle b = o->getBounds(rt::Player::instance().stagePtr().get());
+    return {b.x + b.width / 2, b.y + b.height / 2};
 }
 
 class CafeTest : public playtest::PlayTest {

@@ -13,19 +13,6 @@ using game::StoreScene;
 
 namespace {
 
-rt::Point centre(const std::shared_ptr<rt::DisplayObject>& o) {
-    const rt::Rectangle b = o->getBounds(nullptr);
-    return {b.x + b.width / 2, b.y + b.height / 2};
-}
-
-void pointer(rt::InputEvent::Kind k, rt::Point p) {
-    rt::InputEvent e;
-    e.kind = k;
-    e.x = p.x;
-    e.y = p.y;
-    rt::Player::instance().queueInput(e);
-}
-
 class DragTiming : public CafeTest {
   protected:
     // The café with the tutorial over, until a seated guest waits for a dish that the kitchen bar holds;

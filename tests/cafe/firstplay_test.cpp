@@ -21,31 +21,6 @@
 using namespace cafetest;
 using game::StoreScene;
 
-namespace {
-
-void pointer(rt::InputEvent::Kind k, double x, double y) {
-    rt::InputEvent e;
-    e.kind = k;
-    e.x = x;
-    e.y = y;
-    rt::Player::instance().queueInput(e);
-}
-
-void shot(const std::string& name) {
-    const char* d = std::getenv("CAFE_SHOTS_DIR");
-    if (!d || !*d) return;
-    auto data = std::make_shared<rt::BitmapData>(640, 1120, false, 0xffffffff);
-    data->draw(rt::Player::instance().stage());
-    data->savePNG(std::string(d) + "/" + name + ".png");
-}
-
-rt::Point centre(const rt::DisplayObjectPtr& o) {
-    auto b = o->getBounds(rt::Player::instance().stagePtr().get());
-    return {b.x + b.width / 2, b.y + b.height / 2};
-}
-
-}  // namespace
-
 class FirstPlay : public CafeTest {
   protected:
     std::shared_ptr<StoreScene> s;
@@ -111,11 +86,11 @@ TEST_F(FirstPlay, FromThePrologueThroughTheHintsToTheFirstKeyPersonsChapter) {
     auto& pro = *m->pro;
 
     ticks(30);
-    shot("first_1_prologue");
+    testboot::shot("first_1_prologue");
     ASSERT_TRUE(until([&] { return s->sceneStat() == StoreScene::STAT_FADE_DELAY; }, 4000));
     ASSERT_TRUE(until([&] { return s->storyPop()->stat() > 0 && s->sceneStat() == StoreScene::STAT_OP_2; }, 200));
     ticks(10);
-    shot("first_2_opening_chapter");
+    testboot::shot("first_2_opening_chapter");
     ASSERT_TRUE(until([&] { return s->sceneStat() == StoreScene::STAT_STORE_OPEN; }, 8000));
     EXPECT_TRUE(sd.isTutorialEnd());
 
@@ -124,12 +99,12 @@ TEST_F(FirstPlay, FromThePrologueThroughTheHintsToTheFirstKeyPersonsChapter) {
     EXPECT_TRUE(std::dynamic_pointer_cast<game::Tutorial1WindowMC>(s->tutorialWindow()));
     EXPECT_TRUE(sd.isGuestSitting(2));
     ticks(12);
-    shot("first_3_hint_cook");
+    testboot::shot("first_3_hint_cook");
     // Hint 2: the dish is cooked.
     ASSERT_TRUE(until([&] { return s->lastTutorialShown() == 2; }, 24 * 30));
     EXPECT_TRUE(std::dynamic_pointer_cast<game::Tutorial2WindowMC>(s->tutorialWindow()));
     ticks(12);
-    shot("first_4_hint_swipe");
+    testboot::shot("first_4_hint_swipe");
     ASSERT_TRUE(serve(2));
     EXPECT_TRUE(sd.getSeatingGuestEatedCooking(2)) << "served by the drag";
     // Hint 3: the mob has eaten and left; the tutorial ends.
@@ -137,7 +112,7 @@ TEST_F(FirstPlay, FromThePrologueThroughTheHintsToTheFirstKeyPersonsChapter) {
     EXPECT_EQ(pro.tutorialFlg, 0);
     EXPECT_TRUE(s->tutorialWindow() && s->tutorialSubWindow());
     ticks(12);
-    shot("first_5_hint_story");
+    testboot::shot("first_5_hint_story");
 
     // The first key person comes to seat 1; his dish is cooked and served; his chapter plays.
     ASSERT_TRUE(until([&] { return sd.isSeatingGuestKeyPerson(1) && sd.isGuestSitting(1); }, 24 * 60));
@@ -146,7 +121,7 @@ TEST_F(FirstPlay, FromThePrologueThroughTheHintsToTheFirstKeyPersonsChapter) {
     EXPECT_EQ(s->storyPop()->scenarioTag(), "1982_1");
     EXPECT_FALSE(s->tutorialWindow()) << "the hints go when a chapter starts";
     for (int i = 0; i < 24 * 3; ++i) ticks(1);
-    shot("first_6_key_person_chapter");
+    testboot::shot("first_6_key_person_chapter");
     ASSERT_TRUE(until([&] { return s->storyPop()->stat() == 0; }, 8000));
     EXPECT_FALSE(sd.isGuestSpecSeating(1)) << "the key person has left";
     EXPECT_EQ(sd.yearlyProgress(), 1);
@@ -213,7 +188,7 @@ TEST_F(FirstPlay, PlaysFrom1982Into1983) {
         ADD_FAILURE() << "progress " << sd.yearlyProgress() << " flag " << sd.nextYearAnimFlg() << " stat "
                       << s->sceneStat() << " newMenu " << s->popLinks().newMenu.shown() << " banner "
                       << s->popLinks().newYear.animating() << " mobs " << sd.nextKeyPersonMobCount() << st;
-        shot("debug_stuck");
+        testboot::shot("debug_stuck");
     }
     ASSERT_EQ(sd.getPeriod(), 1983);
     for (int i = 0; i < 24 * 10 && s->popLinks().newYear.animating(); i += 6) {
@@ -239,5 +214,5 @@ TEST_F(FirstPlay, PlaysFrom1982Into1983) {
     }
     EXPECT_FALSE(s->popLinks().newMenu.shown());
     ticks(24 * 20);
-    shot("first_7_cafe_1983");
+    testboot::shot("first_7_cafe_1983");
 }

@@ -21,32 +21,6 @@
 using namespace cafetest;
 using game::StoreScene;
 
-namespace {
-
-void pointer(rt::InputEvent::Kind t, double x, double y) {
-    rt::InputEvent e;
-    e.kind = t;
-    e.x = x;
-    e.y = y;
-    rt::Player::instance().queueInput(e);
-}
-void tap(double x, double y) {
-    pointer(rt::InputEvent::PointerDown, x, y);
-    ticks(1);
-    pointer(rt::InputEvent::PointerUp, x, y);
-    ticks(1);
-}
-
-void shot(const std::string& name) {
-    const char* d = std::getenv("CAFE_SHOTS_DIR");
-    if (!d || !*d) return;
-    auto data = std::make_shared<rt::BitmapData>(640, 1120, false, 0xffffffff);
-    data->draw(rt::Player::instance().stage());
-    data->savePNG(std::string(d) + "/" + name + ".png");
-}
-
-}  // namespace
-
 class Years : public CafeTest {
   protected:
     // The café entered from the title with the tutorial over, its cover gone.
@@ -225,7 +199,7 @@ TEST_F(Years, PicturesOfTheYears) {
         int seated = 0;
         for (int seat = 1; seat <= f->seatMax(); ++seat) seated += m->saveDataManager->isGuestSitting(seat) ? 1 : 0;
         EXPECT_GT(seated, 0) << "nobody came in within 20 s";
-        shot("cafe_" + std::to_string(year));
+        testboot::shot("cafe_" + std::to_string(year));
         leave();
     }
 }

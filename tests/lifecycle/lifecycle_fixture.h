@@ -87,16 +87,7 @@ struct Life {
 
     // profile: a device profile to start with (the desktop one by default); the stage's surface is its screen.
     explicit Life(const rt::DeviceProfile& profile = rt::DeviceProfile{}, int fps = 30) {
-        game::Main::releaseInstance();
-        rt::Player::instance().reset();
-        rt::clock::setVirtual(true);
-        rt::clock::setWallStart(WALL_START);
-        rt::sys::resetForTests();
-        auto& stage = rt::Player::instance().stage();
-        stage.setFrameRate(fps);
-        rt::DeviceProfile::current() = profile;
-        stage.fullScreenWidth = profile.screenWidth;
-        stage.fullScreenHeight = profile.screenHeight;
+        auto& stage = testboot::freshPlayer(profile, fps, WALL_START);
         testboot::quietAndLoaded();
         dir = testboot::freshStorage("cafe_life");
         main = game::Main::launch(stage);

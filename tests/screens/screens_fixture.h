@@ -84,17 +84,8 @@ struct Rig {
     std::string dir;
 
     explicit Rig(const rt::DeviceProfile& profile = rt::DeviceProfile{}, int fps = 24) {
-        game::Main::releaseInstance();
-        rt::Player::instance().reset();
-        rt::clock::setVirtual(true);
-        rt::clock::setWallStart(1'700'000'000'000);
-        rt::sys::resetForTests();
-        auto& stage = rt::Player::instance().stage();
-        stage.setFrameRate(fps);
-        rt::DeviceProfile::current() = profile;
+        auto& stage = testboot::freshPlayer(profile, fps, 1'700'000'000'000);
         game::OSInfo::resetForTests();
-        stage.fullScreenWidth = profile.screenWidth;
-        stage.fullScreenHeight = profile.screenHeight;
         rt::share::reset();
         rt::notify::reset();
         const std::string gen = CAFE_GENERATED_DIR;

@@ -1,7 +1,7 @@
 #pragma once
-// What the game-level test rigs share: a quiet log and the null audio device with the library loaded once, a
-// fresh storage folder for each case, and the wait until the title scene runs with the loading cover gone.
-// The including test program defines CAFE_SOURCE_DIR and CAFE_SOUNDS_DIR.
+// What the game-level test rigs share: a fresh player (stage, clock, profile), a quiet log and the null audio device
+// with the library loaded once, a fresh storage folder for each case, and the wait until the title scene runs with the
+// loading cover gone. The including test program defines CAFE_SOURCE_DIR and CAFE_SOUNDS_DIR.
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +16,7 @@
 #include "rt/library.h"
 #include "rt/platform.h"
 #include "rt/stage.h"
+#include "rt/time.h"
 #include "scene/TitleScene.h"
 #include "system/MySqlLite.h"
 #include "system/SceneController.h"
@@ -36,6 +37,22 @@ inline void quietAndLoaded(const std::string& bitmapManifest = "", const std::ve
     rt::Library::instance().loadFolder(std::string(CAFE_SOURCE_DIR) + "/assets/library");
     for (const std::string& folder : moreLibrary) rt::Library::instance().loadFolder(folder);
     rt::audio::loadManifest(std::string(CAFE_SOUNDS_DIR) + "/manifest.json");
+}
+
+// A player with no game: the root object released, the stage emptied, the virtual clock from the given wall
+// time, the platform's state cleared, the device profile given and the stage as large as its screen.
+inline rt::Stage& freshPlayer(const rt::DeviceProfile& profile, int fps, int64_t wallStart) {
+    game::Main::releaseInstance();
+    rt::Player::instance().reset();
+    rt::clock::setVirtual(true);
+    rt::clock::setWallStart(wallStart);
+    rt::sys::resetForTests();
+    auto& stage = rt::Player::instance().stage();
+    stage.setFrameRate(fps);
+    rt::DeviceProfile::current() = profile;
+    stage.fullScreenWidth = profile.screenWidth;
+    stage.fullScreenHeight = profile.screenHeight;
+    return stage;
 }
 
 // A new, empty storage folder of this process (prefix_pid_n), made the app's storage; the store forgets any
