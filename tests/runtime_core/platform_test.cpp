@@ -47,6 +47,16 @@ TEST_F(Platform, AMalformedSettingsFileIsOneMessageNamingFileAndPlace) {
               std::string::npos);
     EXPECT_NE(errorOf([&] { Settings::instance().loadFile(rtt::writeTemp("list.json", "[1, 2]")); }).find("top level"),
               std::string::npos);
+    // Nesting that no settings file has is refused before it is walked, and so is a number no double holds.
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "{\"a\":";
+    deep += "1" + std::string(100000, '}');
+    EXPECT_NE(errorOf([&] { Settings::instance().loadFile(rtt::writeTemp("deep.json", deep)); }).find("nested deeper"),
+              std::string::npos);
+    EXPECT_NE(errorOf([&] {
+                  Settings::instance().loadFile(rtt::writeTemp("huge.json", "{\"fps\": 1e400}"));
+              }).find("malformed"),
+              std::string::npos);
 }
 
 TEST_F(Platform, ASettingOfTheWrongKindStopsTheStartNamingFileAndField) {
