@@ -1,17 +1,19 @@
-// One data file as the game reads it: the loader's line ends and trim, the parser, the start-up check of
-// every table, and every lookup over the years, positions and tags the game asks for. The first byte names
-// the file; the other eleven files are absent.
+// One data file as the game reads it: the start-up's damage check, the loader's line ends and trim, the
+// parser, the start-up check of every table, and every lookup over the years, positions and tags the game
+// asks for. The first byte names the file; the other eleven files are absent.
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "Tables.h"
 #include "fuzz_support.h"
+#include "rt/filecheck.h"
 #include "system/TextLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto in = fuzz::pick(data, size);
     const std::string name = game::Tables::FILE_NAMES[in.pick % game::Tables::FILE_COUNT];
+    (void)rt::files::textDamage(in.rest);
     const std::string text = game::TextLoader::normalise(in.rest);
     game::Tables t([&](const std::string& n) -> std::optional<std::string> {
         if (n == name) return text;
