@@ -60,12 +60,15 @@ TEST_F(Lib, LoadErrorsNameTheFileTheSymbolAndTheField) {
          "\"children[0].shape[0]\""},
         {R"({"symbols": {"A": {"children": [{"kind": "text", "text": {"align": "middle"}}]}}})", "\"A\"",
          "\"children[0].text.align\""},
+        {R"({"symbols": {"A": {"children": [{"kind": "text", "text": {"size": 900000}}]}}})", "\"A\"",
+         "\"children[0].text.size\""},
         {R"({"symbols": {"A": {"frames": 4, "children": [{"kind": "shape", "shape": [], "keys": [{"frame": 9, "x": 1}]}]}}})",
          "\"A\"", "\"children[0].keys[0].frame\""},
         {R"({"symbols": {"A": {"actions": [{"frame": 1, "do": "gotoAndPlay", "label": "nope"}]}}})", "\"A\"",
          "\"actions[0].label\""},
         {R"({"symbols": {"A": {"actions": [{"frame": 1, "do": "explode"}]}}})", "\"A\"", "\"actions[0].do\""},
         {R"({"symbols": {"A": {"labels": {"x": 7}}}})", "\"A\"", "\"labels.x\""},
+        {R"({"symbols": {"A": {"labels": {"x": 4294967297}}}})", "\"A\"", "\"labels.x\""},  // not frame 1
         {R"({"symbols": {"A": {"colour": 1}}})", "\"A\"", "\"colour\""},
         // Numbers the renderer could not compute with are refused where they are read.
         {R"({"symbols": {"A": {"children": [{"kind": "shape", "shape": [], "x": 1e23}]}}})", "\"A\"",

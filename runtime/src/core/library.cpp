@@ -254,7 +254,7 @@ void validateText(const Ctx& cx, const json& t, const std::string& field) {
     cx.num(t, "width", f, 0);
     cx.num(t, "height", f, 0);
     cx.str(t, "font", f, "");
-    cx.num(t, "size", f, 0);
+    if (cx.num(t, "size", f, 12) < 1 || cx.num(t, "size", f, 12) > 400) cx.fail(f + "size", "must be from 1 to 400");
     cx.num(t, "leading", f, 0);
     cx.num(t, "letterSpacing", f, 0);
     cx.boolean(t, "bold", f, false);
@@ -364,10 +364,11 @@ std::shared_ptr<SymbolDef> parseSymbol(const std::string& file, const std::strin
         if (!l.is_object()) cx.fail("labels", "must map label names to frames");
         for (auto it = l.begin(); it != l.end(); ++it) {
             if (!it.value().is_number_integer()) cx.fail("labels." + it.key(), "must be a frame number");
-            int f = it.value().get<int>();
-            if (f < 1 || f > def->frames)
+            const long long frame = it.value().get<long long>();
+            const int f = frame < 0 || frame > def->frames ? 0 : static_cast<int>(frame);
+            if (f < 1)
                 cx.fail("labels." + it.key(),
-                        "frame " + std::to_string(f) + " is outside 1.." + std::to_string(def->frames));
+                        "frame " + std::to_string(frame) + " is outside 1.." + std::to_string(def->frames));
             if (def->labels.count(f))
                 cx.fail("labels." + it.key(), "frame " + std::to_string(f) + " already has a label");
             def->labels[f] = it.key();
