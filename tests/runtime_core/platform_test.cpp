@@ -33,7 +33,13 @@ TEST_F(Platform, SettingsFileFlattensToDottedKeysAndFlagsGoOverIt) {
     s.set("stage.fps", "30");  // a flag
     EXPECT_EQ(s.getInt("stage.fps"), 30);
     s.set("stage.fps", "thirty");
-    EXPECT_EQ(s.getInt("stage.fps", 7), 7);  // unreadable: the default
+    EXPECT_EQ(s.getInt("stage.fps", 7), 7);                       // unreadable: the default
+    for (const char* past : {"3.1e79", "-1e19", "nan", "inf"}) {  // no int64 holds them: the default
+        s.set("stage.fps", past);
+        EXPECT_EQ(s.getInt("stage.fps", 7), 7) << past;
+    }
+    s.set("stage.fps", "2.5e3");
+    EXPECT_EQ(s.getInt("stage.fps", 7), 2500);
     EXPECT_EQ(s.get("missing", "def"), "def");
     EXPECT_FALSE(s.has("missing"));
 }

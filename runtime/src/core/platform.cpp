@@ -111,7 +111,8 @@ int64_t Settings::getInt(const std::string& key, int64_t def) const {
         int64_t v = std::stoll(it->second, &used);
         if (used != it->second.size()) {
             double d = std::stod(it->second, &used);
-            if (used != it->second.size()) return def;
+            // A number no int64 holds (or NaN) is as unreadable as a word.
+            if (used != it->second.size() || !(d >= -0x1p63 && d < 0x1p63)) return def;
             return static_cast<int64_t>(d);
         }
         return v;
