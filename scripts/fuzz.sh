@@ -66,11 +66,11 @@ run_one() {
   units=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   size=$(find "$work" "$seeds" -type f -printf '%f\n' | sort -u | wc -l)
   if [ "$rc" -eq 0 ]; then
-    printf '%-16s ok      %8s exec/s %10s runs  corpus %6s files (%s seeds)\n' "$t" "${execs:-?}" "${units:-?}" \
+    printf '%-20s ok      %8s exec/s %10s runs  corpus %6s files (%s seeds)\n' "$t" "${execs:-?}" "${units:-?}" \
       "$size" "$(find "$seeds" -type f | wc -l)"
     return 0
   fi
-  printf '%-16s FAILED  exit %s, log %s\n' "$t" "$rc" "$log"
+  printf '%-20s FAILED  exit %s, log %s\n' "$t" "$rc" "$log"
   grep -m4 -E '==ERROR|runtime error|SUMMARY|Test unit written' "$log" || true
   local f kind
   for f in "$crashes"/crash-* "$crashes"/leak-* "$crashes"/timeout-* "$crashes"/oom-*; do
