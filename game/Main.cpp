@@ -11,6 +11,8 @@
 #include "lib/SaveDataManager.h"
 #include "lib/SoundMaster.h"
 #include "rt/events.h"
+#include "rt/filecheck.h"
+#include "rt/files.h"
 #include "rt/library.h"
 #include "rt/platform.h"
 #include "rt/stage.h"
@@ -172,6 +174,13 @@ void Main::startUp() {
             for (const auto& e : m->dataTable->parseAll()) problems.push_back(e);
         if (ok && problems.empty()) {
             m->dataReady = true;
+            // Damage that does not stop the game is named, all in one line.
+            if (auto damaged = m->damagedFiles(); !damaged.empty()) {
+                std::string line = "damaged files: ";
+                for (size_t i = 0; i < damaged.size(); ++i) line += (i ? ", " : "") + damaged[i];
+                BaseClass::logWarning(NAME, "textManager() @ " + line);
+                std::cerr << rt::AppIdentity::current().programName << ": warning: " << line << "\n";
+            }
             return;
         }
         for (const auto& e : problems) {
@@ -204,6 +213,19 @@ void Main::startUp() {
 
     // 25. The first scene change, to the title.
     sceneController->toScene(titleSceneClass);
+}
+
+std::vector<std::string> Main::damagedFiles() const {
+    std::vector<std::string> out = textManager ? textManager->damaged() : std::vector<std::string>{};
+    // The master database only when it is there: a missing one has its own page.
+    std::vector<std::string> files;
+    if (so && rt::files::exists(so->sql().getMsterDB_PATH())) files.push_back(so->sql().getMsterDB_PATH());
+    for (auto& f : rt::Library::instance().assetFiles()) files.push_back(f);
+    for (const auto& f : files) {
+        const std::string what = rt::files::damage(f);
+        if (!what.empty() && what != "missing") out.push_back(f + " (" + what + ")");
+    }
+    return out;
 }
 
 void Main::keyDown(rt::Event& event) {

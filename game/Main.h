@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "rt/display.h"
 #include "system/IFScene.h"
@@ -100,6 +101,9 @@ class Main : public rt::Sprite {
     std::shared_ptr<BitmapDataMaster> bitmapDataMaster;
     std::shared_ptr<TextManager> textManager;
     bool dataReady = false;  // every data file read and parsed
+    // The data and asset files that arrived damaged (cut short, empty, undecodable), each "PATH (what)"; the
+    // start-up names them in one warning line once the data is ready.
+    std::vector<std::string> damagedFiles() const;
     std::shared_ptr<SaveDataManager> saveDataManager;
     std::shared_ptr<Tables> dataTable;
     std::shared_ptr<ButtonManager> buttonManager;

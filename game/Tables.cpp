@@ -318,16 +318,14 @@ int Tables::getRandMobShift(int year) {
     std::vector<std::string> entries = split(cell(rowAt(MOB_SHIFT, r), 1), ',');
     int i = randomInt(1, static_cast<int>(entries.size())) - 1;
     std::string e = entries[static_cast<size_t>(i)];
-    int guest;
     size_t a = e.find('A');
-    if (a != std::string::npos) {
-        e.erase(a, 1);
-        guest = toInt(e) + MOB_ALLWAIS_BORDER;
-    } else {
-        guest = toInt(e);
-    }
-    // A number outside the mobs' range would index past the visit counts: no mob comes instead.
-    return inRange(guest, MOB_BORDER, GUEST_NO_MAX);
+    if (a != std::string::npos) e.erase(a, 1);
+    // A number outside the mobs' range would index past the visit counts: no mob comes instead. The marked
+    // kind's number is checked before the border is added, so that no number of the file can overflow.
+    const int n = toInt(e);
+    if (a == std::string::npos) return inRange(n, MOB_BORDER, GUEST_NO_MAX);
+    if (n < MOB_BORDER - MOB_ALLWAIS_BORDER || n > GUEST_NO_MAX - MOB_ALLWAIS_BORDER) return 0;
+    return n + MOB_ALLWAIS_BORDER;
 }
 
 int Tables::getKeyPersonTiming(int year) {

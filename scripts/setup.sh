@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 PKGS=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsqlite3-dev sqlite3
       libcurl4-openssl-dev libicu-dev librsvg2-dev nlohmann-json3-dev libcpp-httplib-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
-      fonts-ipafont-gothic fonts-motoya-l-maruberi fontconfig xvfb xauth xdotool python3 clang-format)
+      fonts-ipafont-gothic fonts-motoya-l-maruberi fontconfig xvfb xauth xdotool python3 clang-format
+      clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

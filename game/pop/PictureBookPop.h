@@ -129,7 +129,7 @@ class PictureBookPop : public BasePop {
     rt::Point touchDown{0, 0}, touchUp{0, 0};
     double touchDownTime = 0, touchUpTime = 0;
     std::array<Tab, TAB_MAX + 1> tabs{};
-    std::array<std::unique_ptr<MyScroll>, 4> scrollers{};
+    std::array<std::unique_ptr<MyScroll>, 4> scrollers;  // null until built (no {}: MyScroll is incomplete here)
     rt::DisplayObjectPtr mc_selectedTab, badge;
     std::vector<std::shared_ptr<ListMenuMC>> menuRows;  // 1-based
     std::vector<std::shared_ptr<ListStoryMC>> storyRows;

@@ -1,6 +1,7 @@
 #include "system/TextLoader.h"
 
 #include "Tables.h"
+#include "rt/filecheck.h"
 #include "rt/files.h"
 #include "rt/platform.h"
 #include "system/BaseClass.h"
@@ -31,6 +32,7 @@ void TextLoader::complete(State& st, bool ok, std::string text) {
         st.error = "textfile/" + st.name + ": missing or unreadable (" + st.path + ")";
         BaseClass::logError("TextLoader", "complete() @ " + st.error);
     } else {
+        st.damage = rt::files::textDamage(text);
         st.loadText = normalise(text);
         st.loadFlg = 1;
         if (st.loadText.empty()) {

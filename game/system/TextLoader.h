@@ -28,6 +28,9 @@ class TextLoader {
     bool isLoaded() const { return state_->done && state_->error.empty(); }
     // Why the file cannot be used ("" while none): missing or unreadable, or empty.
     const std::string& error() const { return state_->error; }
+    // What is wrong with a file that arrived ("" while nothing is): "empty", "cut short" (no line end at its
+    // end, or a character cut off there) or "undecodable" (not UTF-8). Only "empty" makes it unusable.
+    const std::string& damage() const { return state_->damage; }
     // Called once when the read completes (at once when it already has).
     void onDone(std::function<void()> fn);
 
@@ -42,6 +45,7 @@ class TextLoader {
         int loadFlg = 0;
         bool done = false;
         std::string error;
+        std::string damage;
         std::function<void()> onDone;
     };
     void start();

@@ -53,6 +53,16 @@ bool TextManager::isLoaded() const { return loadedOf(*impl_); }
 
 std::vector<std::string> TextManager::errors() const { return errorsOf(*impl_); }
 
+std::vector<std::string> TextManager::damaged() const {
+    std::vector<std::string> out;
+    for (const std::string& name : impl_->order) {
+        const auto& loader = impl_->loaders.at(name);
+        if (loader->isLoaded() && !loader->damage().empty())
+            out.push_back("textfile/" + name + " (" + loader->damage() + ")");
+    }
+    return out;
+}
+
 std::vector<std::string> TextManager::errorsOf(const Impl& impl) {
     std::vector<std::string> out;
     for (const std::string& name : impl.order) {

@@ -42,6 +42,8 @@ class TextManager {
     bool isDone() const;
     // One message per file that is missing, unreadable or empty.
     std::vector<std::string> errors() const;
+    // "textfile/NAME (what)" for each file that arrived damaged (TextLoader::damage), in the fixed order.
+    std::vector<std::string> damaged() const;
     // Calls fn once, when every read has completed (at once when they already have).
     void whenLoaded(LoadedCallback fn);
 

@@ -59,6 +59,7 @@ TEST(DataLookups, AnswersNotFoundAndDuplicates) {
         {"mob entry A7", [&](Tables& t) { return i(t.getRandMobShift(1982)); }, "10007"},
         {"mob row matches last", [&](Tables& t) { return i(t.getRandMobShift(1984)); }, "10003"},
         {"mob number out of range: no mob", [&](Tables& t) { return i(t.getRandMobShift(1985)); }, "0"},
+        {"marked mob number past int: no mob", [&](Tables& t) { return i(t.getRandMobShift(1986)); }, "0"},
         {"timing of chapter 1", [&](Tables& t) { return i(t.getKeyPersonTiming(1982, 0)); }, "1"},
         {"timing of chapter 3", [&](Tables& t) { return i(t.getKeyPersonTiming(1982, 2)); }, "3"},
         {"timing of a year without a row", [&](Tables& t) { return i(t.getKeyPersonTiming(2017, 0)); }, "0"},

@@ -62,13 +62,24 @@ TEST_F(Lib, LoadErrorsNameTheFileTheSymbolAndTheField) {
          "\"children[0].shape[0]\""},
         {R"({"symbols": {"A": {"children": [{"kind": "text", "text": {"align": "middle"}}]}}})", "\"A\"",
          "\"children[0].text.align\""},
+        {R"({"symbols": {"A": {"children": [{"kind": "text", "text": {"size": 900000}}]}}})", "\"A\"",
+         "\"children[0].text.size\""},
         {R"({"symbols": {"A": {"frames": 4, "children": [{"kind": "shape", "shape": [], "keys": [{"frame": 9, "x": 1}]}]}}})",
          "\"A\"", "\"children[0].keys[0].frame\""},
         {R"({"symbols": {"A": {"actions": [{"frame": 1, "do": "gotoAndPlay", "label": "nope"}]}}})", "\"A\"",
          "\"actions[0].label\""},
         {R"({"symbols": {"A": {"actions": [{"frame": 1, "do": "explode"}]}}})", "\"A\"", "\"actions[0].do\""},
         {R"({"symbols": {"A": {"labels": {"x": 7}}}})", "\"A\"", "\"labels.x\""},
+        {R"({"symbols": {"A": {"labels": {"x": 4294967297}}}})", "\"A\"", "\"labels.x\""},  // not frame 1
         {R"({"symbols": {"A": {"colour": 1}}})", "\"A\"", "\"colour\""},
+        // Numbers the renderer could not compute with are refused where they are read.
+        {R"({"symbols": {"A": {"children": [{"kind": "shape", "shape": [], "x": 1e23}]}}})", "\"A\"",
+         "\"children[0].x\""},
+        {R"({"symbols": {"A": {"children": [{"kind": "shape", "shape": [["drawRect", 0, 0, 1e23, 5]]}]}}})", "\"A\"",
+         "\"children[0].shape[0]\""},
+        {R"({"symbols": {"A": {"children": [{"kind": "shape", "shape": [["beginGradientFill", "linear",
+           [1, 2], [1, 1], [0, 300]]]}]}}})",
+         "\"A\"", "\"children[0].shape[0]\""},
     };
     int i = 0;
     for (auto& c : cases) {
@@ -85,6 +96,8 @@ TEST_F(Lib, MalformedJsonAndDuplicatesAreNamed) {
     std::string err = loadError("syntax.json", "{\n  \"symbols\": {\n    \"A\": {,}\n  }\n}\n");
     EXPECT_NE(err.find("syntax.json"), std::string::npos);
     EXPECT_NE(err.find("line 3"), std::string::npos) << err;
+    err = loadError("toolarge.json", R"({"symbols": {"A": {"frames": 1e400}}})");  // no double holds it
+    EXPECT_NE(err.find("toolarge.json: malformed JSON"), std::string::npos) << err;
     Library::instance().loadFile(rtt::writeTemp("one.json", R"({"symbols": {"Twice": {}}})"));
     err = loadError("two.json", R"({"symbols": {"Twice": {}}})");
     EXPECT_NE(err.find("two.json: symbol \"Twice\": already defined in"), std::string::npos) << err;

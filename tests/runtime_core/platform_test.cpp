@@ -33,7 +33,13 @@ TEST_F(Platform, SettingsFileFlattensToDottedKeysAndFlagsGoOverIt) {
     s.set("stage.fps", "30");  // a flag
     EXPECT_EQ(s.getInt("stage.fps"), 30);
     s.set("stage.fps", "thirty");
-    EXPECT_EQ(s.getInt("stage.fps", 7), 7);  // unreadable: the default
+    EXPECT_EQ(s.getInt("stage.fps", 7), 7);                       // unreadable: the default
+    for (const char* past : {"3.1e79", "-1e19", "nan", "inf"}) {  // no int64 holds them: the default
+        s.set("stage.fps", past);
+        EXPECT_EQ(s.getInt("stage.fps", 7), 7) << past;
+    }
+    s.set("stage.fps", "2.5e3");
+    EXPECT_EQ(s.getInt("stage.fps", 7), 2500);
     EXPECT_EQ(s.get("missing", "def"), "def");
     EXPECT_FALSE(s.has("missing"));
 }
@@ -46,6 +52,16 @@ TEST_F(Platform, AMalformedSettingsFileIsOneMessageNamingFileAndPlace) {
     EXPECT_NE(errorOf([] { Settings::instance().loadFile("/nonexistent/settings.json"); }).find("cannot be read"),
               std::string::npos);
     EXPECT_NE(errorOf([&] { Settings::instance().loadFile(rtt::writeTemp("list.json", "[1, 2]")); }).find("top level"),
+              std::string::npos);
+    // Nesting that no settings file has is refused before it is walked, and so is a number no double holds.
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "{\"a\":";
+    deep += "1" + std::string(100000, '}');
+    EXPECT_NE(errorOf([&] { Settings::instance().loadFile(rtt::writeTemp("deep.json", deep)); }).find("nested deeper"),
+              std::string::npos);
+    EXPECT_NE(errorOf([&] {
+                  Settings::instance().loadFile(rtt::writeTemp("huge.json", "{\"fps\": 1e400}"));
+              }).find("malformed"),
               std::string::npos);
 }
 

@@ -1,6 +1,7 @@
 // Vector drawing records: bounds and hit tests.
 #include <gtest/gtest.h>
 
+#include "rt/bitmap.h"
 #include "rt/display.h"
 #include "rt/graphics.h"
 
@@ -40,6 +41,30 @@ TEST(Graphics, BoundsAreExactForCurvesAndIncludeLines) {
     g.clear();
     g.moveTo(5, 5);  // a move alone draws nothing
     EXPECT_TRUE(g.empty());
+}
+
+// Coordinates far past the pixels an int holds: a shape that covers the target fills it, one placed out
+// there draws nothing, and none of it overflows on the way.
+TEST(Graphics, ShapesOfAnySizeOrPlaceDrawClipped) {
+    struct Case {
+        const char* what;
+        double x0, y0, w, h, placeX, scale;
+        bool covers;
+    } cases[] = {
+        {"a rectangle 2e23 wide around the target", -1e23, -1e23, 2e23, 2e23, 0, 1, true},
+        {"a small rectangle scaled by 1e12", 0, 0, 4, 4, 0, 1e12, true},
+        {"a small rectangle placed at 1e23", 0, 0, 4, 4, 1e23, 1, false},
+        {"a small rectangle placed at -1e23", 0, 0, 4, 4, -1e23, 1, false},
+    };
+    for (const auto& c : cases) {
+        auto shape = std::make_shared<Shape>();
+        shape->graphics().beginFill(0xFF0000);
+        shape->graphics().drawRect(c.x0, c.y0, c.w, c.h);
+        shape->graphics().endFill();
+        BitmapData target(8, 8, false, 0xFFFFFF);
+        target.draw(*shape, Matrix{c.scale, 0, 0, c.scale, c.placeX, 0});
+        EXPECT_EQ(target.getPixel(3, 3), c.covers ? 0xFF0000u : 0xFFFFFFu) << c.what;
+    }
 }
 
 TEST(Graphics, HitTestFollowsTheDrawnShape) {

@@ -973,16 +973,24 @@ struct DataCheck::Impl {
 
     // ------------------------------------------------------------ assets
 
-    void collectStrings(const nlohmann::json& j) {
-        if (j.is_string())
-            assetNames.insert(j.get<std::string>());
-        else if (j.is_object())
-            for (auto it = j.begin(); it != j.end(); ++it) {
-                assetNames.insert(it.key());
-                collectStrings(it.value());
+    // Every text and key of a JSON document, walked with a list of its own rather than the call stack, so
+    // that nesting of any depth cannot overflow it.
+    void collectStrings(const nlohmann::json& root) {
+        std::vector<const nlohmann::json*> todo{&root};
+        while (!todo.empty()) {
+            const nlohmann::json& j = *todo.back();
+            todo.pop_back();
+            if (j.is_string()) {
+                assetNames.insert(j.get<std::string>());
+            } else if (j.is_object()) {
+                for (auto it = j.begin(); it != j.end(); ++it) {
+                    assetNames.insert(it.key());
+                    todo.push_back(&it.value());
+                }
+            } else if (j.is_array()) {
+                for (auto& v : j) todo.push_back(&v);
             }
-        else if (j.is_array())
-            for (auto& v : j) collectStrings(v);
+        }
     }
 
     void loadJson(const fs::path& p, const std::function<void(const nlohmann::json&)>& use) {

@@ -98,6 +98,8 @@ class Library {
     void addSound(const std::string& name, const std::string& path);
     std::string soundPath(const std::string& name) const;
     std::vector<std::string> soundNames() const;
+    // The files behind the bitmaps and sounds (PNG and WAV paths), each once.
+    std::vector<std::string> assetFiles() const;
 
   private:
     Library() = default;

@@ -1,6 +1,7 @@
 // The symbol library: JSON symbol files, class linkage, rule-made families, bitmaps and sounds by name.
 // The file format is described in docs/ASSETS.md.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <list>
@@ -55,6 +56,17 @@ void Library::clear() { impl_ = std::make_shared<Impl>(); }
 
 namespace {
 
+// Every number of a library file (positions, sizes, scales, angles, alphas) lies within this bound, so that
+// nothing the renderer computes from them can overflow; the stage is some hundreds of pixels.
+constexpr double kNumberLimit = 1000000;
+const std::string kNumberRange = "a number from -1000000 to 1000000";
+
+bool saneNumber(const json& v) {
+    if (!v.is_number()) return false;
+    const double x = v.get<double>();
+    return std::isfinite(x) && std::fabs(x) <= kNumberLimit;
+}
+
 struct Ctx {
     std::string file, symbol;
     [[noreturn]] void fail(const std::string& field, const std::string& why) const {
@@ -63,7 +75,7 @@ struct Ctx {
     double num(const json& o, const char* key, const std::string& field, double def) const {
         if (!o.contains(key)) return def;
         const json& v = o[key];
-        if (!v.is_number()) fail(field + key, "must be a number");
+        if (!saneNumber(v)) fail(field + key, "must be " + kNumberRange);
         return v.get<double>();
     }
     int integer(const json& o, const char* key, const std::string& field, int def, int lo, int hi) const {
@@ -146,9 +158,9 @@ void validateShape(const Ctx& cx, const json& cmds, const std::string& field) {
             for (int a = 1; a <= args; ++a) {
                 bool colourArg = (name == "beginFill" && a == 1) || (name == "lineStyle" && a == 2);
                 uint32_t col;
-                if (colourArg ? !parseColor(c[static_cast<size_t>(a)], col) : !c[static_cast<size_t>(a)].is_number())
-                    cx.fail(f,
-                            "argument " + std::to_string(a) + (colourArg ? " must be a colour" : " must be a number"));
+                if (colourArg ? !parseColor(c[static_cast<size_t>(a)], col) : !saneNumber(c[static_cast<size_t>(a)]))
+                    cx.fail(f, "argument " + std::to_string(a) +
+                                   (colourArg ? " must be a colour" : " must be " + kNumberRange));
             }
         } else if (name == "beginGradientFill") {
             const json& type = c[1];
@@ -162,17 +174,22 @@ void validateShape(const Ctx& cx, const json& cmds, const std::string& field) {
                 uint32_t x;
                 if (!parseColor(col, x)) cx.fail(f, "a gradient colour is not a colour");
             }
+            for (auto& a : alphas)
+                if (!saneNumber(a)) cx.fail(f, "a gradient alpha must be " + kNumberRange);
+            for (auto& r : ratios)
+                if (!r.is_number() || !(r.get<double>() >= 0 && r.get<double>() <= 255))
+                    cx.fail(f, "a gradient ratio must be a number from 0 to 255");
             if (args == 5) {
                 const json& box = c[5];
                 if (!box.is_array() || box.size() < 2 || box.size() > 5)
                     cx.fail(f, "the gradient box must be [width, height, rotation?, tx?, ty?]");
                 for (auto& b : box)
-                    if (!b.is_number()) cx.fail(f, "the gradient box must hold numbers");
+                    if (!saneNumber(b)) cx.fail(f, "the gradient box must hold numbers from -1000000 to 1000000");
             }
         } else {
             for (int a = 1; a <= args; ++a)
-                if (!c[static_cast<size_t>(a)].is_number())
-                    cx.fail(f, "argument " + std::to_string(a) + " must be a number");
+                if (!saneNumber(c[static_cast<size_t>(a)]))
+                    cx.fail(f, "argument " + std::to_string(a) + " must be " + kNumberRange);
         }
     }
 }
@@ -242,7 +259,7 @@ void validateText(const Ctx& cx, const json& t, const std::string& field) {
     cx.num(t, "width", f, 0);
     cx.num(t, "height", f, 0);
     cx.str(t, "font", f, "");
-    cx.num(t, "size", f, 0);
+    if (cx.num(t, "size", f, 12) < 1 || cx.num(t, "size", f, 12) > 400) cx.fail(f + "size", "must be from 1 to 400");
     cx.num(t, "leading", f, 0);
     cx.num(t, "letterSpacing", f, 0);
     cx.boolean(t, "bold", f, false);
@@ -316,7 +333,7 @@ std::shared_ptr<TextField> makeText(const json& t) {
 
 std::optional<double> optNum(const Ctx& cx, const json& o, const char* key, const std::string& field) {
     if (!o.contains(key)) return std::nullopt;
-    if (!o[key].is_number()) cx.fail(field + key, "must be a number");
+    if (!saneNumber(o[key])) cx.fail(field + key, "must be " + kNumberRange);
     return o[key].get<double>();
 }
 
@@ -352,10 +369,11 @@ std::shared_ptr<SymbolDef> parseSymbol(const std::string& file, const std::strin
         if (!l.is_object()) cx.fail("labels", "must map label names to frames");
         for (auto it = l.begin(); it != l.end(); ++it) {
             if (!it.value().is_number_integer()) cx.fail("labels." + it.key(), "must be a frame number");
-            int f = it.value().get<int>();
-            if (f < 1 || f > def->frames)
+            const long long frame = it.value().get<long long>();
+            const int f = frame < 0 || frame > def->frames ? 0 : static_cast<int>(frame);
+            if (f < 1)
                 cx.fail("labels." + it.key(),
-                        "frame " + std::to_string(f) + " is outside 1.." + std::to_string(def->frames));
+                        "frame " + std::to_string(frame) + " is outside 1.." + std::to_string(def->frames));
             if (def->labels.count(f))
                 cx.fail("labels." + it.key(), "frame " + std::to_string(f) + " already has a label");
             def->labels[f] = it.key();
@@ -497,6 +515,8 @@ void Library::loadFile(const std::string& path) {
         j = json::parse(text);
     } catch (const json::parse_error& e) {
         throw std::runtime_error(path + ": malformed JSON at " + detail::textPlace(text, e.byte));
+    } catch (const json::exception& e) {  // a number too large for a double, and the like
+        throw std::runtime_error(path + ": malformed JSON: " + e.what());
     }
     if (!j.is_object()) throw std::runtime_error(path + ": the top level must be an object");
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -824,6 +844,16 @@ std::string Library::soundPath(const std::string& name) const {
     if (!im) return "";
     auto it = im->sounds.find(name);
     return it == im->sounds.end() ? std::string() : it->second;
+}
+
+std::vector<std::string> Library::assetFiles() const {
+    std::set<std::string> files;
+    if (auto* im = implOrNull()) {
+        for (auto& [n, e] : im->bitmaps)
+            if (!e.png.empty()) files.insert(e.png);
+        for (auto& [n, p] : im->sounds) files.insert(p);
+    }
+    return {files.begin(), files.end()};
 }
 
 std::vector<std::string> Library::soundNames() const {

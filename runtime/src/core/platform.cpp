@@ -30,17 +30,38 @@ std::optional<std::string> readWhole(const std::string& path) {
     return ss.str();
 }
 
+// Settings and profiles nest a level or two; deeper nesting is refused before anything walks it recursively.
+constexpr size_t kMaxJsonDepth = 64;
+
+bool deeperThan(const json& root, size_t limit) {
+    std::vector<std::pair<const json*, size_t>> todo{{&root, 1}};
+    while (!todo.empty()) {
+        auto [j, depth] = todo.back();
+        todo.pop_back();
+        if (!j->is_structured()) continue;
+        if (depth > limit) return true;
+        for (const auto& v : *j) todo.push_back({&v, depth + 1});
+    }
+    return false;
+}
+
 json parseJsonFile(const std::string& path, const char* what) {
     auto text = readWhole(path);
     if (!text) throw std::runtime_error(std::string(what) + " " + path + ": cannot be read");
     try {
-        return json::parse(*text);
+        json j = json::parse(*text);
+        if (deeperThan(j, kMaxJsonDepth))
+            throw std::runtime_error(std::string(what) + " " + path + ": nested deeper than " +
+                                     std::to_string(kMaxJsonDepth) + " levels");
+        return j;
     } catch (const json::parse_error& e) {
         std::string msg = e.what();
         auto p = msg.find("parse error");
         if (p != std::string::npos) msg = msg.substr(p);
         throw std::runtime_error(std::string(what) + " " + path + ": malformed at " + detail::textPlace(*text, e.byte) +
                                  ": " + msg);
+    } catch (const json::exception& e) {  // a number too large for a double, and the like
+        throw std::runtime_error(std::string(what) + " " + path + ": malformed: " + e.what());
     }
 }
 
@@ -90,7 +111,8 @@ int64_t Settings::getInt(const std::string& key, int64_t def) const {
         int64_t v = std::stoll(it->second, &used);
         if (used != it->second.size()) {
             double d = std::stod(it->second, &used);
-            if (used != it->second.size()) return def;
+            // A number no int64 holds (or NaN) is as unreadable as a word.
+            if (used != it->second.size() || !(d >= -0x1p63 && d < 0x1p63)) return def;
             return static_cast<int64_t>(d);
         }
         return v;

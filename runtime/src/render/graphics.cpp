@@ -159,8 +159,9 @@ std::vector<PColor> gradientTable(const Paint& p) {
         }
         auto [r1, c1] = stop(k + 1);
         float f = r1 > r0 ? float(t - r0) / float(r1 - r0) : 0.0f;
+        const auto from = c0, to = c1;  // copies: a lambda may not capture structured bindings in every compiler
         auto ch = [&](int shift) {
-            float a = float((c0 >> shift) & 0xFF), b = float((c1 >> shift) & 0xFF);
+            float a = float((from >> shift) & 0xFF), b = float((to >> shift) & 0xFF);
             return a + (b - a) * f;
         };
         float a = ch(24) / 255.0f;
@@ -535,6 +536,17 @@ DeviceImage rasterizeGraphics(const Graphics& gr, const Matrix& m, const IRect& 
 
 namespace {
 
+// Shapes and placements further out than this are not drawn: pixel coordinates stay far inside int, so that
+// no cover, margin or offset below can overflow whatever numbers a shape was given.
+constexpr double kPixelLimit = double(1 << 28);
+
+// The cover of a rectangle in whole pixels, its edges held within the pixel limit (NaN as 0).
+IRect saneCover(const Rectangle& r) {
+    auto hold = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, -kPixelLimit, kPixelLimit); };
+    const double x0 = hold(r.x), y0 = hold(r.y), x1 = hold(r.x + r.width), y1 = hold(r.y + r.height);
+    return coverRect({x0, y0, x1 - x0, y1 - y0});
+}
+
 constexpr double kGrowthBeforeRedraw = 1.1;  // a moving shape is rasterised again past this share of its scale
 constexpr int kMovingRasterMax = 4096;       // larger moving rasters are not kept: the shape is drawn exactly
 constexpr int64_t kMovingRasterMaxPixels = int64_t(4) << 20;
@@ -548,7 +560,7 @@ Graphics::Impl::Raster* shiftedRaster(const Graphics::Impl& im, const Rectangle&
     for (auto& c : im.cache) {
         if (!c.img || c.version != im.version || c.a != m.a || c.b != m.b || c.c != m.c || c.d != m.d) continue;
         Matrix r{m.a, m.b, m.c, m.d, c.tx, c.ty};
-        IRect full = coverRect(r.applyRect(lb));
+        IRect full = saneCover(r.applyRect(lb));
         full = {full.x0 - 1, full.y0 - 1, full.x1 + 1, full.y1 + 1};
         ox = int(std::lround(m.tx - c.tx));
         oy = int(std::lround(m.ty - c.ty));
@@ -572,7 +584,7 @@ Graphics::Impl::Raster* movingRaster(const Graphics& g, const Rectangle& lb, dou
         ky = std::max(ky, mv.d) * kGrowthBeforeRedraw;
     }
     Matrix s = Matrix::scale(kx, ky);
-    IRect full = coverRect(s.applyRect(lb));
+    IRect full = saneCover(s.applyRect(lb));
     if (full.empty() || full.width() + 2 > kMovingRasterMax || full.height() + 2 > kMovingRasterMax ||
         int64_t(full.width() + 2) * (full.height() + 2) > kMovingRasterMaxPixels)
         return nullptr;
@@ -593,7 +605,8 @@ void drawGraphics(RenderContext& rc, const Graphics& g) {
     if (g.empty()) return;
     Rectangle lb = g.bounds();
     const Matrix& m = rc.matrix;
-    if (!std::isfinite(m.tx) || !std::isfinite(m.ty)) return;
+    if (!std::isfinite(m.tx) || !std::isfinite(m.ty) || std::fabs(m.tx) > kPixelLimit || std::fabs(m.ty) > kPixelLimit)
+        return;
     const Graphics::Impl& im = *g.impl();
     // Only frames on a renderer count as motion (a BitmapData::draw is always exact).
     const bool moving = rc.list && im.drawnBefore && !sameMatrix(m, im.lastDrawn);
@@ -608,7 +621,7 @@ void drawGraphics(RenderContext& rc, const Graphics& g) {
     Matrix r = m;
     r.tx = fx;
     r.ty = fy;
-    IRect full = coverRect(r.applyRect(lb));
+    IRect full = saneCover(r.applyRect(lb));
     full = {full.x0 - 1, full.y0 - 1, full.x1 + 1, full.y1 + 1};
     IRect target{int(-ix), int(-iy), int(rc.targetWidth - ix), int(rc.targetHeight - iy)};
     IRect area = full.intersect(target);

@@ -260,7 +260,9 @@ TTF_Font* font(const std::string& face, double size, bool bold, double scale = 1
     if (!TTF_WasInit() && TTF_Init() != 0)
         throw std::runtime_error(std::string("font: TTF_Init failed: ") + TTF_GetError());
     std::string path = fileFor(face);
-    int px = std::max(1, int(std::lround(size)));
+    // The sizes markup allows; a size from code past them (or NaN) is held there, as the font library opens
+    // no face at millions of pixels.
+    int px = std::isnan(size) ? 12 : int(std::lround(std::clamp(size, 1.0, 400.0)));
     int dpi = std::max(1, int(std::lround(72 * scale)));
     FontKey k{path, px, dpi, bold};
     auto& fonts = cache().fonts;
