@@ -4,8 +4,9 @@
 //    person name (menu detail, new-menu card, person detail, filled through the game's own code): each text
 //    lies within its box, and a field that does not wrap on its own takes no more lines than its text brings.
 //
-// 2. The screens at rest on the desktop (640 x 1120) and on a tall phone (1080 x 2340, the display 1270 high),
-//    reached through the pointer as the player reaches them. On each screen:
+// 2. The screens at rest on the desktop (640 x 1120), on the windows profile (the same stage, with the
+//    recommended-apps button) and on a tall phone (1080 x 2340, the display 1270 high), reached through the
+//    pointer as the player reaches them. On each screen:
 // - every shown text field that holds text: its laid-out text lies within its box (no glyph cut at an edge);
 //   a name or label field (txt_name, txt_label, txt_musicName, txt_title, txt_storyTitle) takes no more lines
 //   than its text brings, so it never breaks inside a word; every row of the book's menu tab likewise;
@@ -531,6 +532,18 @@ TEST(LayoutAudit, DesktopScreensAtRest) {
 TEST(LayoutAudit, TallPhoneScreensAtRest) {
     std::vector<std::string> faults;
     auditProfile(tallPhone(), "phone", faults);
+    for (auto& f : faults) ADD_FAILURE() << f;
+}
+
+// The windows profile: the desktop's stage with the phone's house ads (the recommended-apps button shows).
+TEST(LayoutAudit, WindowsScreensAtRest) {
+    rt::DeviceProfile p;
+    p.platform = "windows";
+    p.os = "Windows 10";
+    p.screenWidth = 640;
+    p.screenHeight = 1120;
+    std::vector<std::string> faults;
+    auditProfile(p, "windows", faults);
     for (auto& f : faults) ADD_FAILURE() << f;
 }
 
