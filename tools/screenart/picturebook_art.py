@@ -376,7 +376,7 @@ def library():
         shape([["lineStyle"], ["beginFill", "#ffffff"], ["drawRect", -250, 0, 500, 480], ["endFill"]], "mc_mask",
               x=0, y=-60),
         text("mc_noData", -250, 120, 500, 40, "この人物のストーリーはまだありません", 24, GREY2),
-        sym("button_close", "PopCloseButton", 262, -412)]}
+        sym("button_close", "PopCloseButton", 262, -404)]}
     S["PeasonDetailPop"] = {"class": "PeasonDetailPop", "children": [
         sym("mc_haikei", "PopHaikei"), sym("mc_dialog", "PeasonDetailDialog", 320, 560)]}
 
