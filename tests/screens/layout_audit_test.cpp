@@ -37,6 +37,7 @@
 
 #include "Tables.h"
 #include "lib/Pro.h"
+#include "mc/pop/BaseSoundSlider.h"
 #include "mc/pop/PictureBookRows.h"
 #include "mc/pop/ScenarioTextWindow.h"
 #include "mc/store/KitchenBarMC.h"
@@ -601,4 +602,83 @@ TEST(LayoutAudit, EveryLibraryTextAndEveryNameFitItsBox) {
         checkFields(personDetail, "person detail " + std::to_string(r), faults);
     }
     for (auto& f : faults) ADD_FAILURE() << f;
+}
+
+// On the tall phone every control of the café and of the game menu answers a tap through the pointer queue, in
+// device pixels: one table of control and effect, each effect undone by the next control where it opened
+// something.
+TEST(TallPhoneTaps, EveryControlOfTheCafeAndTheMenuAnswersATap) {
+    Rig rig(tallPhone());
+    auto s = enterCafe(rig, 1996);
+    ASSERT_TRUE(s);
+    auto& links = s->popLinks();
+    auto menu = std::dynamic_pointer_cast<game::MenuPop>(links.menu.pop);
+    ASSERT_TRUE(menu);
+    auto dialogOf = [](const game::PopLink& l, const std::string& name) { return find(l.pop, name); };
+    auto musicName = find(s, "txt_musicName");
+    ASSERT_TRUE(musicName);
+    struct Row {
+        const char* control;
+        std::function<rt::DisplayObjectPtr()> target;
+        const char* effect;
+        std::function<bool()> done;
+    };
+    const Row rows[] = {
+        {"piano", [&] { return find(s, "button_music"); }, "the track name slides in",
+         [&] { return shownOnStage(musicName.get()) && onStage(*musicName).x >= -1; }},
+        {"すぐ来店", [&] { return s->getChildByName("button_storySkip"); }, "the visit-soon offer opens",
+         [&] { return links.visitSoon.shown(); }},
+        {"offer: やめる", [&] { return dialogOf(links.visitSoon, "button_dontSee"); }, "the offer closes",
+         [&] { return !links.visitSoon.shown(); }},
+        {"ずかん", [&] { return s->getChildByName("button_pictureBook"); }, "the picture book opens",
+         [&] { return links.pictureBook.shown(); }},
+        {"book: ✕", [&] { return links.pictureBook.pop->getChildByName("button_close"); }, "the book closes",
+         [&] { return !links.pictureBook.shown(); }},
+        {"メニュー", [&] { return s->getChildByName("button_menu"); }, "the menu opens",
+         [&] { return links.menu.shown() && menu->getAnimStat() == game::MenuPop::ANIM_NONE; }},
+        {"menu: 公式アカウント", [&] { return dialogOf(links.menu, "button_info"); }, "the account page opens",
+         [&] { return links.lineAt.shown(); }},
+        {"account page: ✕", [&] { return dialogOf(links.lineAt, "button_close"); }, "the account page closes",
+         [&] { return !links.lineAt.shown(); }},
+        {"menu: シェア", [&] { return dialogOf(links.menu, "button_share"); }, "the share page opens",
+         [&] { return links.share.shown(); }},
+        {"share page: ✕", [&] { return dialogOf(links.share, "button_close"); }, "the share page closes",
+         [&] { return !links.share.shown(); }},
+        {"menu: おすすめアプリ", [&] { return dialogOf(links.menu, "button_osusume"); }, "the house-ads page starts",
+         [&] { return rig.ad->count("_start_jishaWall") == 1; }},
+        {"menu: ✕", [&] { return find(menu, "button_close"); }, "the menu closes", [&] { return !links.menu.shown(); }},
+        {"メニュー again", [&] { return s->getChildByName("button_menu"); }, "the menu opens",
+         [&] { return links.menu.shown() && menu->getAnimStat() == game::MenuPop::ANIM_NONE; }},
+        {"menu: タイトルへ", [&] { return dialogOf(links.menu, "button_title"); }, "the title scene starts",
+         [&] { return rig.main->sceneController->getStartClass() == game::TitleScene::sceneClass(); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.control) + " -> " + r.effect);
+        ticks(30);  // what the last tap opened has landed
+        auto target = r.target();
+        ASSERT_TRUE(target) << "no such control";
+        ASSERT_TRUE(shownOnStage(target.get())) << "not shown";
+        ASSERT_FALSE(r.done()) << "already so before the tap";
+        Rig::tapObject(target);
+        until(r.done, 120);
+        EXPECT_TRUE(r.done());
+    }
+}
+
+// The menu's two volume sliders on the tall phone: a drag along each track sets its volume.
+TEST(TallPhoneTaps, TheMenuSlidersFollowTheFinger) {
+    Rig rig(tallPhone());
+    auto s = enterCafe(rig, 1982);
+    ASSERT_TRUE(s);
+    auto menu = std::dynamic_pointer_cast<game::MenuPop>(s->popLinks().menu.pop);
+    Rig::tapObject(s->getChildByName("button_menu"));
+    until([&] { return menu->isOpen() && menu->getAnimStat() == game::MenuPop::ANIM_NONE && !menu->isPlaying(); });
+    ticks(3);
+    for (bool music : {true, false}) {
+        SCOPED_TRACE(music ? "music" : "effects");
+        rt::DisplayObjectPtr slider = music ? rt::DisplayObjectPtr(menu->bgmSlider()) : menu->seSlider();
+        ASSERT_TRUE(slider);
+        Rig::slideToAThird(slider);
+        EXPECT_DOUBLE_EQ(music ? rig.sound().bgmVol() : rig.sound().seVol(), 0.33);
+    }
 }
