@@ -54,6 +54,11 @@ class PeasonDetailPop : public BasePop {
 
     // The tag of a story row tapped (this popup sets it); the picture book reads it, clears it and passes it on.
     std::string parentNotifyStoryStart;
+    // The close button shows only while no popup of the picture book lies over this one (the sub-story prompt,
+    // the ad failure): through their backgrounds it read as a button of theirs.
+    void showCloseButton(bool on) {
+        if (closeButton) closeButton->visible = on;
+    }
 
     int shownRow() const { return shownRow_; }
     int storyCount() const { return storyCount_; }

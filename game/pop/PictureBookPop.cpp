@@ -407,6 +407,7 @@ void PictureBookPop::play_loop() {
     if (closeButton && _stat > 0)
         closeButton->visible =
             !(open(menuDetailPop) || open(peasonDetailPop) || open(subStoryPop) || open(adFailurePop));
+    if (open(peasonDetailPop)) peasonDetailPop->showCloseButton(!(open(subStoryPop) || open(adFailurePop)));
     // 5. to 8. The child popups, modal in this order.
     if (menuDetailPop && menuDetailPop->stat() > 0) {
         menuDetailPop->play_loop();

@@ -63,16 +63,7 @@ TEST(CafeScreens, TitleToCafeMenuVolumesShareAndBackToTheTitle) {
     Rig::shot("cafe_menu");
 
     // The music volume to one third of its track.
-    auto slider = menu->bgmSlider();
-    const rt::Rectangle track =
-        slider->getChildByName("mc_dummyWidth")->getBounds(rt::Player::instance().stagePtr().get());
-    const double y = track.y + track.height / 2;
-    Rig::down(track.x + track.width * 0.9, y);
-    ticks(1);
-    Rig::move(track.x + track.width / 3, y);
-    ticks(2);
-    Rig::up(track.x + track.width / 3, y);
-    ticks(2);
+    Rig::slideToAThird(menu->bgmSlider());
     EXPECT_DOUBLE_EQ(rig.sound().bgmVol(), 0.33);
     EXPECT_DOUBLE_EQ(rig.main->so->data.get("bgmVol").toNumber(), 0.33);
 

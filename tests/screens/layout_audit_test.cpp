@@ -4,8 +4,9 @@
 //    person name (menu detail, new-menu card, person detail, filled through the game's own code): each text
 //    lies within its box, and a field that does not wrap on its own takes no more lines than its text brings.
 //
-// 2. The screens at rest on the desktop (640 x 1120) and on a tall phone (1080 x 2340, the display 1270 high),
-//    reached through the pointer as the player reaches them. On each screen:
+// 2. The screens at rest on the desktop (640 x 1120), on the windows profile (the same stage, with the
+//    recommended-apps button) and on a tall phone (1080 x 2340, the display 1270 high), reached through the
+//    pointer as the player reaches them. On each screen:
 // - every shown text field that holds text: its laid-out text lies within its box (no glyph cut at an edge);
 //   a name or label field (txt_name, txt_label, txt_musicName, txt_title, txt_storyTitle) takes no more lines
 //   than its text brings, so it never breaks inside a word; every row of the book's menu tab likewise;
@@ -18,15 +19,17 @@
 //   its texts lies on a picture of its own (dialog, card, ribbon), not on the dimmed screen below.
 //    Screens: the title; the café of 1982, 1996 (and again with the piano's track name slid in) and 2010; the
 //    game menu; the picture book on each of its four tabs with every dish released; the menu detail over the
-//    book; the new-menu announcements shown on the way.
+//    book; the new-menu announcements shown on the way; the person detail over the book and the sub-story
+//    prompt over it; a chapter replayed from the person's list (the story window with a speaker's name on its
+//    plate and its log, skip and person buttons) and the list of its characters.
 //
-// What it leaves out: the person detail and the sub-story prompt as screens (their names are in part 1);
-// controls and texts under an open popup (beyond the close-button rules); pictures within a text's own clip;
-// the transparent parts of a picture (its whole box counts, so a text beside a bubble's tail counts as covered);
-// text drawn over text; animations in flight and transient overlays that the random draw may or may not show
-// at the moment of the check (radio bubbles, balloons); the story window and backlog (their own tests); the
-// windows profile's banner (the floor's pointer test serves every slot with it shown); the colours and art
-// themselves; outside pages (ads, web views).
+// What it leaves out: controls and texts under an open popup (beyond the close-button rules; a close button
+// that takes no tap, dimmed under a popup that has none of its own, as under the story, or under two popups,
+// is the screen below); pictures within a text's own clip; the transparent parts of a picture (its whole box counts, so
+// a text beside a bubble's tail counts as covered); text drawn over text; animations in flight and transient overlays
+// that the random draw may or may not show at the moment of the check (radio bubbles, balloons); the story's backlog
+// (its own tests); the windows profile's banner (the floor's pointer test serves every slot with it shown); the colours
+// and art themselves; outside pages (ads, web views).
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -34,12 +37,15 @@
 
 #include "Tables.h"
 #include "lib/Pro.h"
+#include "mc/pop/BaseSoundSlider.h"
 #include "mc/pop/PictureBookRows.h"
+#include "mc/pop/ScenarioTextWindow.h"
 #include "mc/store/KitchenBarMC.h"
 #include "pop/MenuPop.h"
 #include "pop/NewMenuPop.h"
 #include "pop/PictureBookDetailPops.h"
 #include "pop/PictureBookPop.h"
+#include "pop/ListOfCharactersPop.h"
 #include "pop/StoryPop.h"
 #include "rt/text.h"
 #include "scene/StoreFloorLink.h"
@@ -144,13 +150,39 @@ struct Audit {
                 if (auto* bp = dynamic_cast<game::BasePop*>(p); bp && bp->isOpen() && bp->contains(o)) return true;
             return false;
         };
+        // A close button of the top popup: its own "close" or its "don't watch".
+        auto isClose = [](rt::DisplayObject* o) { return o->name == "button_close" || o->name == "button_dontSee"; };
+        bool topHasClose = false;
+        for (auto* o : order) topHasClose = topHasClose || (isClose(o) && top && top->contains(o) && isControl(o));
+        // A close button below that still takes the tap at its middle.
+        auto answersTap = [&](rt::DisplayObject* o) {
+            const rt::Rectangle b = onStage(*o);
+            auto* hit = stage.hitTestInput(b.x + b.width / 2, b.y + b.height / 2);
+            auto* oc = dynamic_cast<rt::DisplayObjectContainer*>(o);
+            return hit && (hit == o || (oc && oc->contains(hit)));
+        };
+        // The open popups drawn above a close button: under two or more it lies dimmed twice over.
+        auto layersAbove = [&](rt::DisplayObject* o) {
+            int n = 0;
+            bool after = false;
+            for (auto* p : order) {
+                after = after || p == o;
+                if (auto* bp = dynamic_cast<game::BasePop*>(p); after && bp && bp->isOpen() && !bp->contains(o)) ++n;
+            }
+            return n;
+        };
         if (top)
             for (auto* o : order) {
-                if (o->name != "button_close" || !shownOnStage(o)) continue;
+                if (!isClose(o) || !shownOnStage(o)) continue;
                 if (!top->contains(o)) {
-                    if (inOpenPopup(o)) fault(path(o) + " shows behind the popup over it");
+                    // Taking the tap, or beside the own close button of the one popup over it, it reads as a
+                    // button of that popup; dimmed under a popup without one (the story), or under two popups,
+                    // it is only the screen below.
+                    if (inOpenPopup(o) && (answersTap(o) || (topHasClose && layersAbove(o) == 1)))
+                        fault(path(o) + " shows behind the popup over it");
                     continue;
                 }
+                if (o->name != "button_close") continue;
                 if (!isControl(o)) continue;
                 for (auto* u : order)
                     if (!inOpenPopup(u) && isControl(u) && u->name.rfind("button_", 0) == 0) {
@@ -310,6 +342,108 @@ void waitOpen(const std::shared_ptr<game::BasePop>& p) {
     ticks(6);
 }
 
+// Ticks until done() holds, at most n.
+void until(const std::function<bool()>& done, int n = 200) {
+    for (int i = 0; i < n && !done(); ++i) ticks(1);
+}
+
+// The first shown row of the person detail's list (of the sub stories or the main chapters) lying wholly in
+// its band.
+std::shared_ptr<game::ListStoryMC> rowInBand(game::PeasonDetailPop& d, bool sub) {
+    auto mask = find(d.shared_from_this(), "mc_mask");
+    if (!mask) return nullptr;
+    const rt::Rectangle band = onStage(*mask);
+    for (int i = 1; d.storyRow(i); ++i) {
+        auto r = d.storyRow(i);
+        const rt::Rectangle b = onStage(*r);
+        if (r->isSub == sub && r->enabled() && b.y >= band.y && b.y + b.height <= band.y + band.height) return r;
+    }
+    return nullptr;
+}
+
+// Over the book: the first person's detail, the sub-story prompt from its list; then a chapter replayed from
+// it: the story window with a speaker's name on its plate, and the list of the chapter's characters.
+void auditBookPopupsAndStory(Rig& rig, const std::shared_ptr<StoreScene>& s,
+                             const std::shared_ptr<game::PictureBookPop>& pb, const std::string& tag, Audit& a) {
+    auto& sd = *rig.main->saveDataManager;
+    if (auto md = pb->menuDetail()) {
+        Rig::tapObject(find(md, "button_close"));
+        until([&] { return !md->isOpen(); }, 60);
+    }
+    // Every person met and every chapter watched, so that every row and cell takes a tap.
+    auto& t = *rig.main->dataTable;
+    for (int r = 1; r <= t.getPersonProfileMax(); ++r)
+        if (sd.getPersonVisits(t.getPersonReferenceNumber(r)) == 0) sd.plusPersonVisits(t.getPersonReferenceNumber(r));
+    for (int r = 1; pb->storyRow(r); ++r) {
+        const auto& row = pb->storyRow(r);
+        if (!row->isSub) sd.scenarioWatched(std::to_string(row->storyYear) + "_" + std::to_string(row->storyProgress));
+    }
+    pb->listUpdate();
+    Rig::tapObject(pb->tabButton(game::PictureBookPop::TAB_PERSON));
+    ticks(4);
+    // The first person with a sub story in view.
+    std::shared_ptr<game::PeasonDetailPop> detail;
+    std::shared_ptr<game::ListStoryMC> sub;
+    for (int c = 1; c <= 3 && pb->personCell(c) && !sub; ++c) {
+        Rig::tapObject(pb->personCell(c));
+        until([&] { return pb->personDetail() && pb->personDetail()->isOpen(); }, 20);
+        detail = pb->personDetail();
+        if (!detail || !detail->isOpen()) break;
+        waitOpen(detail);
+        if (c == 1) a.run(tag + "_person_detail");
+        sub = rowInBand(*detail, true);
+        if (!sub) {
+            Rig::tapObject(find(detail, "button_close"));
+            until([&] { return !detail->isOpen(); }, 60);
+        }
+    }
+    if (!detail || !detail->isOpen()) {
+        a.fault(tag + ": a tap on a person's cell opens no detail");
+        return;
+    }
+    if (!sub) {
+        a.fault(tag + ": no sub story in view in the first persons' details");
+        return;
+    }
+    Rig::tapObject(sub);
+    until([&] { return pb->subStoryPrompt() && pb->subStoryPrompt()->isOpen(); }, 20);
+    auto prompt = pb->subStoryPrompt();
+    if (!prompt || !prompt->isOpen()) {
+        a.fault(tag + ": a tap on a sub story opens no prompt");
+        return;
+    }
+    waitOpen(prompt);
+    a.run(tag + "_substory_prompt");
+    Rig::tapObject(find(prompt, "button_dontSee"));
+    until([&] { return !prompt->isOpen(); }, 60);
+
+    // A chapter replayed from the person's list: the story window at rest with a name on its plate.
+    auto story = s->storyPop();
+    auto main = rowInBand(*detail, false);
+    if (!main) {
+        a.fault(tag + ": no watched chapter in view in the person's detail");
+        return;
+    }
+    Rig::tapObject(main);
+    until([&] { return story->stat() > 0 && story->animStat() == game::StoryPop::POP_ANIM_WRITE; }, 400);
+    auto window = story->textWindow();
+    until([&] { return window->nameField() && !window->nameField()->text().empty(); }, 400);
+    if (story->animStat() != game::StoryPop::POP_ANIM_WRITE || window->nameField()->text().empty()) {
+        a.fault(tag + ": a tap on a watched chapter shows no story with a speaker");
+        return;
+    }
+    ticks(24 * 3);  // the line typed out
+    a.run(tag + "_story");
+    Rig::tapObject(find(story, "button_person"));
+    until([&] { return story->listOfCharactersPop() && story->listOfCharactersPop()->isOpen(); }, 20);
+    if (auto list = story->listOfCharactersPop(); list && list->isOpen()) {
+        waitOpen(list);
+        a.run(tag + "_characters");
+    } else {
+        a.fault(tag + ": the story's person button opens no list of characters");
+    }
+}
+
 void auditProfile(const rt::DeviceProfile& profile, const std::string& tag, std::vector<std::string>& faults) {
     Rig rig(profile);
     auto& sd = *rig.main->saveDataManager;
@@ -384,6 +518,7 @@ void auditProfile(const rt::DeviceProfile& profile, const std::string& tag, std:
     } else {
         a.fault(tag + ": the first row's detail button opens no detail");
     }
+    auditBookPopupsAndStory(rig, s, pb, tag, a);
     faults.insert(faults.end(), a.faults.begin(), a.faults.end());
 }
 
@@ -398,6 +533,18 @@ TEST(LayoutAudit, DesktopScreensAtRest) {
 TEST(LayoutAudit, TallPhoneScreensAtRest) {
     std::vector<std::string> faults;
     auditProfile(tallPhone(), "phone", faults);
+    for (auto& f : faults) ADD_FAILURE() << f;
+}
+
+// The windows profile: the desktop's stage with the phone's house ads (the recommended-apps button shows).
+TEST(LayoutAudit, WindowsScreensAtRest) {
+    rt::DeviceProfile p;
+    p.platform = "windows";
+    p.os = "Windows 10";
+    p.screenWidth = 640;
+    p.screenHeight = 1120;
+    std::vector<std::string> faults;
+    auditProfile(p, "windows", faults);
     for (auto& f : faults) ADD_FAILURE() << f;
 }
 
@@ -455,4 +602,83 @@ TEST(LayoutAudit, EveryLibraryTextAndEveryNameFitItsBox) {
         checkFields(personDetail, "person detail " + std::to_string(r), faults);
     }
     for (auto& f : faults) ADD_FAILURE() << f;
+}
+
+// On the tall phone every control of the café and of the game menu answers a tap through the pointer queue, in
+// device pixels: one table of control and effect, each effect undone by the next control where it opened
+// something.
+TEST(TallPhoneTaps, EveryControlOfTheCafeAndTheMenuAnswersATap) {
+    Rig rig(tallPhone());
+    auto s = enterCafe(rig, 1996);
+    ASSERT_TRUE(s);
+    auto& links = s->popLinks();
+    auto menu = std::dynamic_pointer_cast<game::MenuPop>(links.menu.pop);
+    ASSERT_TRUE(menu);
+    auto dialogOf = [](const game::PopLink& l, const std::string& name) { return find(l.pop, name); };
+    auto musicName = find(s, "txt_musicName");
+    ASSERT_TRUE(musicName);
+    struct Row {
+        const char* control;
+        std::function<rt::DisplayObjectPtr()> target;
+        const char* effect;
+        std::function<bool()> done;
+    };
+    const Row rows[] = {
+        {"piano", [&] { return find(s, "button_music"); }, "the track name slides in",
+         [&] { return shownOnStage(musicName.get()) && onStage(*musicName).x >= -1; }},
+        {"すぐ来店", [&] { return s->getChildByName("button_storySkip"); }, "the visit-soon offer opens",
+         [&] { return links.visitSoon.shown(); }},
+        {"offer: やめる", [&] { return dialogOf(links.visitSoon, "button_dontSee"); }, "the offer closes",
+         [&] { return !links.visitSoon.shown(); }},
+        {"ずかん", [&] { return s->getChildByName("button_pictureBook"); }, "the picture book opens",
+         [&] { return links.pictureBook.shown(); }},
+        {"book: ✕", [&] { return links.pictureBook.pop->getChildByName("button_close"); }, "the book closes",
+         [&] { return !links.pictureBook.shown(); }},
+        {"メニュー", [&] { return s->getChildByName("button_menu"); }, "the menu opens",
+         [&] { return links.menu.shown() && menu->getAnimStat() == game::MenuPop::ANIM_NONE; }},
+        {"menu: 公式アカウント", [&] { return dialogOf(links.menu, "button_info"); }, "the account page opens",
+         [&] { return links.lineAt.shown(); }},
+        {"account page: ✕", [&] { return dialogOf(links.lineAt, "button_close"); }, "the account page closes",
+         [&] { return !links.lineAt.shown(); }},
+        {"menu: シェア", [&] { return dialogOf(links.menu, "button_share"); }, "the share page opens",
+         [&] { return links.share.shown(); }},
+        {"share page: ✕", [&] { return dialogOf(links.share, "button_close"); }, "the share page closes",
+         [&] { return !links.share.shown(); }},
+        {"menu: おすすめアプリ", [&] { return dialogOf(links.menu, "button_osusume"); }, "the house-ads page starts",
+         [&] { return rig.ad->count("_start_jishaWall") == 1; }},
+        {"menu: ✕", [&] { return find(menu, "button_close"); }, "the menu closes", [&] { return !links.menu.shown(); }},
+        {"メニュー again", [&] { return s->getChildByName("button_menu"); }, "the menu opens",
+         [&] { return links.menu.shown() && menu->getAnimStat() == game::MenuPop::ANIM_NONE; }},
+        {"menu: タイトルへ", [&] { return dialogOf(links.menu, "button_title"); }, "the title scene starts",
+         [&] { return rig.main->sceneController->getStartClass() == game::TitleScene::sceneClass(); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.control) + " -> " + r.effect);
+        ticks(30);  // what the last tap opened has landed
+        auto target = r.target();
+        ASSERT_TRUE(target) << "no such control";
+        ASSERT_TRUE(shownOnStage(target.get())) << "not shown";
+        ASSERT_FALSE(r.done()) << "already so before the tap";
+        Rig::tapObject(target);
+        until(r.done, 120);
+        EXPECT_TRUE(r.done());
+    }
+}
+
+// The menu's two volume sliders on the tall phone: a drag along each track sets its volume.
+TEST(TallPhoneTaps, TheMenuSlidersFollowTheFinger) {
+    Rig rig(tallPhone());
+    auto s = enterCafe(rig, 1982);
+    ASSERT_TRUE(s);
+    auto menu = std::dynamic_pointer_cast<game::MenuPop>(s->popLinks().menu.pop);
+    Rig::tapObject(s->getChildByName("button_menu"));
+    until([&] { return menu->isOpen() && menu->getAnimStat() == game::MenuPop::ANIM_NONE && !menu->isPlaying(); });
+    ticks(3);
+    for (bool music : {true, false}) {
+        SCOPED_TRACE(music ? "music" : "effects");
+        rt::DisplayObjectPtr slider = music ? rt::DisplayObjectPtr(menu->bgmSlider()) : menu->seSlider();
+        ASSERT_TRUE(slider);
+        Rig::slideToAThird(slider);
+        EXPECT_DOUBLE_EQ(music ? rig.sound().bgmVol() : rig.sound().seVol(), 0.33);
+    }
 }

@@ -146,6 +146,20 @@ struct Rig {
         tap(b.x + b.width / 2, b.y + b.height / 2);
     }
 
+    // A drag along a volume slider's track (its mc_dummyWidth), from 0.9 of its width to a third of it.
+    static void slideToAThird(const rt::DisplayObjectPtr& slider) {
+        auto c = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(slider);
+        const rt::Rectangle track =
+            c->getChildByName("mc_dummyWidth")->getBounds(rt::Player::instance().stagePtr().get());
+        const double y = track.y + track.height / 2;
+        down(track.x + track.width * 0.9, y);
+        ticks(1);
+        move(track.x + track.width / 3, y);
+        ticks(2);
+        up(track.x + track.width / 3, y);
+        ticks(2);
+    }
+
     // A PNG of the stage as the player sees it, when CAFE_SHOTS_DIR is set.
     static void shot(const std::string& name) { testboot::shot(name); }
 };

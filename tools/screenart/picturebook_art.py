@@ -365,7 +365,8 @@ def library():
         shape(rr(-276, -436, 560, 900, 34, "#000000", None, 0, 0.2)),
         shape(rr(-280, -444, 560, 900, 34, PAPER, WOOD, 5)),
         sym("mc_no", "PictureBookNo", -226, -392),
-        text("txt_name", -190, -412, 440, 44, "", 30, TEXT, "left"),
+        # The name ends clear of the close button, which sits low enough to clear the café's menu button.
+        text("txt_name", -190, -412, 410, 44, "", 30, TEXT, "left"),
         shape([["lineStyle"], ["beginFill", SEA2, 0.35], ["drawEllipse", -250, -350, 180, 230], ["endFill"]]),
         sym("mc_guest", "GuestWalkMC", -160, -128),
         text("txt_profile", -60, -350, 320, 240, "", 21, TEXT, "left", multiline=True, wordWrap=True, leading=4),
@@ -375,7 +376,7 @@ def library():
         shape([["lineStyle"], ["beginFill", "#ffffff"], ["drawRect", -250, 0, 500, 480], ["endFill"]], "mc_mask",
               x=0, y=-60),
         text("mc_noData", -250, 120, 500, 40, "この人物のストーリーはまだありません", 24, GREY2),
-        sym("button_close", "PopCloseButton", 262, -432)]}
+        sym("button_close", "PopCloseButton", 262, -404)]}
     S["PeasonDetailPop"] = {"class": "PeasonDetailPop", "children": [
         sym("mc_haikei", "PopHaikei"), sym("mc_dialog", "PeasonDetailDialog", 320, 560)]}
 
