@@ -102,9 +102,13 @@ void Main::startUp() {
     // 7. to 10. The house ads (full screen and wall), the interstitial cover's callbacks, neither idle nor resume ads
     // yet.
     adManager->useJishaZengamen();
-    auto& lib = rt::Library::instance();
-    adManager->useJishaWall(lib.bitmapData("JishaHaikei"), lib.bitmapData("JishaCloseBtn"),
-                            lib.bitmapData("JishaTitle"));
+    // The wall's three pictures are made from the library when the wall is first shown, in this order.
+    adManager->useJishaWall([] {
+        auto& lib = rt::Library::instance();
+        auto haikei = lib.bitmapData("JishaHaikei");
+        auto closeBtn = lib.bitmapData("JishaCloseBtn");
+        return std::array{haikei, closeBtn, lib.bitmapData("JishaTitle")};
+    });
     adManager->useInterAdMC(
         [weak](bool isVideo, const std::string& kind) {
             if (auto m = weak.lock()) m->interAdStartCallback(isVideo, kind);

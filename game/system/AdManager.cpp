@@ -394,9 +394,16 @@ std::shared_ptr<Zengamen> AdManager::makeZengamen() const {
 void AdManager::useJishaWall(std::shared_ptr<rt::BitmapData> haikei, std::shared_ptr<rt::BitmapData> closeBtn,
                              std::shared_ptr<rt::BitmapData> title) {
     isUseJishaWall = true;
+    makeJishaWallPictures = nullptr;
     jishaWallHaikei = std::move(haikei);
     jishaWallCloseButton = std::move(closeBtn);
     jishaWallTitle = std::move(title);
+}
+
+void AdManager::useJishaWall(WallPictures make) {
+    isUseJishaWall = true;
+    makeJishaWallPictures = std::move(make);
+    jishaWallHaikei = jishaWallCloseButton = jishaWallTitle = nullptr;
 }
 
 bool AdManager::_is_disp_jishaZengamen() const {
@@ -438,6 +445,13 @@ void AdManager::_stop_jishaZengamen() {
 void AdManager::_start_jishaWall() {
     if (!isUseJishaWall || !houseAdsHere()) return;
     if (!jishaWall) {
+        if (makeJishaWallPictures) {
+            auto [haikei, closeBtn, title] = makeJishaWallPictures();
+            jishaWallHaikei = std::move(haikei);
+            jishaWallCloseButton = std::move(closeBtn);
+            jishaWallTitle = std::move(title);
+            makeJishaWallPictures = nullptr;
+        }
         auto m = Main::getInstance();
         jishaWall = Appjisha::create(m, m ? m->domain : std::string(), m ? m->appID : 192, MainShori::vNo, 1,
                                      jishaWallHaikei, jishaWallCloseButton, jishaWallTitle);

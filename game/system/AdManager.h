@@ -29,6 +29,7 @@
 // request answers "failed" at once, and a rewarded request is ready and answers "finished" at once, as in
 // video-ad skip mode (no suspension, no analytics event). Every method is virtual, so tests can put a facade
 // with chosen readiness in its place.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -145,6 +146,10 @@ class AdManager : public BaseClass, public AdDriverListener {
     virtual void useJishaZengamen(double alpha = 0.6);
     virtual void useJishaWall(std::shared_ptr<rt::BitmapData> haikei, std::shared_ptr<rt::BitmapData> closeBtn,
                               std::shared_ptr<rt::BitmapData> title);
+    // The same, with the three bitmaps (backdrop, close button, title) made when the wall's clip is first
+    // created: nothing shows them before, and start-up does not pay for them.
+    using WallPictures = std::function<std::array<std::shared_ptr<rt::BitmapData>, 3>()>;
+    virtual void useJishaWall(WallPictures make);
     virtual bool _is_disp_jishaZengamen() const;
     virtual bool _is_disp_jishaWall() const;
     virtual void _start_jishaZengamen();
@@ -214,6 +219,7 @@ class AdManager : public BaseClass, public AdDriverListener {
     double jishaZengamenHaikeiAlpha = 0.6;
     bool isUseJishaWall = false;
     std::shared_ptr<rt::BitmapData> jishaWallHaikei, jishaWallCloseButton, jishaWallTitle;
+    WallPictures makeJishaWallPictures;  // until the wall's clip is first created
     std::shared_ptr<Zengamen> jishaZengamen;
     std::shared_ptr<Appjisha> jishaWall;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

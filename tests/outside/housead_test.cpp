@@ -261,6 +261,13 @@ TEST_F(HouseAds, TheWallFillsTheDisplayAndReopensWithoutASecondRequest) {
     ad->_start_jishaWall();
     auto w = wall();
     ASSERT_TRUE(w);
+    // Its three pictures, made from the library when it first opens, each in its holder.
+    for (const char* holder : {"haikei", "close_btn", "moji"}) {
+        auto c = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(w->getChildByName(holder));
+        ASSERT_TRUE(c && c->numChildren() > 0) << holder;
+        auto b = std::dynamic_pointer_cast<rt::Bitmap>(c->getChildAt(c->numChildren() - 1));
+        ASSERT_TRUE(b && b->bitmapData() && b->bitmapData()->width() > 0) << holder;
+    }
     ASSERT_TRUE(pump([&] { return w->stat == 2; }));
     auto reqs = outside::server().requestsTo(WALL);
     ASSERT_EQ(reqs.size(), 1u);

@@ -159,14 +159,42 @@ TEST(WindowBatching, FullPagesAreEmptiedAndRefilledWithoutWrongPixels) {
     Accelerated acc(300, 300);
     NEED_ACCELERATED(acc);
     auto root = std::make_shared<Sprite>();
+    for (int i = 0; i < 160; ++i) {
+        auto b = std::make_shared<Bitmap>(disc(500, uint32_t(i) + 7), true);
+        b->scaleX = b->scaleY = 0.06;
+        b->x = (i % 16) * 18, b->y = (i / 16) * 30;
+        root->addChild(b);
+    }
+    auto one = acc.frame(*root, false);
+    for (int f = 0; f < 2; ++f) EXPECT_LE(largestDifference(one, acc.frame(*root, true)), 2) << "frame " << f;
+}
+
+TEST(WindowBatching, RoomOfImagesThatAreGoneIsTakenByNewOnes) {
+    // Most of the pages stay in use from frame to frame while a tenth of the pictures are replaced by new ones
+    // each frame: the new ones take the room of those that are gone, so they keep batching (an image that finds
+    // no room is drawn on its own, two draw calls more each) and show their own pixels.
+    Accelerated acc(300, 300);
+    NEED_ACCELERATED(acc);
+    auto root = std::make_shared<Sprite>();
+    std::vector<std::shared_ptr<Bitmap>> shown;
     for (int i = 0; i < 100; ++i) {
         auto b = std::make_shared<Bitmap>(disc(500, uint32_t(i) + 7), true);
         b->scaleX = b->scaleY = 0.06;
         b->x = (i % 10) * 30, b->y = (i / 10) * 30;
         root->addChild(b);
+        shown.push_back(b);
     }
-    auto one = acc.frame(*root, false);
-    for (int f = 0; f < 2; ++f) EXPECT_LE(largestDifference(one, acc.frame(*root, true)), 2) << "frame " << f;
+    uint64_t first = 0, calls = 0;
+    acc.frame(*root, true, &first);
+    for (int f = 0; f < 12; ++f) {
+        for (int k = 0; k < 10; ++k)
+            shown[size_t(f * 10 + k) % shown.size()]->setBitmapData(disc(500, uint32_t(f * 10 + k) + 1000));
+        auto batched = acc.frame(*root, true, &calls);
+        // Seven pages, and a switch of page where a new picture took room in another one (the first frame,
+        // which uploads every picture, takes one call each).
+        EXPECT_LE(calls, 24u) << "frame " << f << " (the first took " << first << ")";
+        EXPECT_LE(largestDifference(acc.frame(*root, false), batched), 2) << "frame " << f;
+    }
 }
 
 TEST(WindowBatching, ChangingImagesShowTheirNewPixels) {

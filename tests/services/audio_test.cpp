@@ -192,6 +192,54 @@ TEST_F(Audio, CaptureRecordsTheRealMix) {
     EXPECT_LT(w.peak(), 0.96);
 }
 
+TEST_F(Audio, LengthsOfTheLayoutsAFileMayHold) {
+    // Lengths come from the file's header where it tells them (plain PCM and float, with or without other
+    // chunks), and from decoding the samples otherwise (a data chunk that claims more than the file holds).
+    auto raw = [](uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits, uint32_t frames, bool extra,
+                  uint32_t claimed) {
+        std::string f;
+        auto put = [&](uint32_t v, int n) {
+            for (int i = 0; i < n; ++i) f += char((v >> (8 * i)) & 0xFF);
+        };
+        const uint32_t data = frames * channels * (bits / 8);
+        f += "RIFF";
+        put(0, 4);  // the RIFF size is not read
+        f += "WAVEfmt ";
+        put(16, 4), put(format, 2), put(channels, 2), put(rate, 4), put(rate * channels * bits / 8, 4);
+        put(channels * bits / 8, 2), put(bits, 2);
+        if (extra) f += std::string("LIST\x03\0\0\0abc\0", 12);  // an odd chunk, padded
+        f += "data";
+        put(claimed ? claimed : data, 4);
+        f += std::string(data, bits == 8 ? char(0x80) : '\0');
+        return f;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        double ms;
+    } cases[] = {
+        {"u8 mono", raw(1, 1, 11025, 8, 11025, false, 0), 1000},
+        {"s16 stereo", raw(1, 2, 44100, 16, 22050, true, 0), 500},
+        {"float stereo", raw(3, 2, 48000, 32, 12000, false, 0), 250},
+        {"s16 mono, its data cut short", raw(1, 1, 8000, 16, 800, false, 8000 * 2), -1},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string file = dir / ("layout" + std::to_string(n) + ".wav");
+        const std::string name = "T_LAYOUT" + std::to_string(n++);
+        ASSERT_TRUE(files_ok(file, c.bytes));
+        Library::instance().addSound(name, file);
+        auto snd = Sound::byName(name);
+        if (c.ms < 0) {
+            // What decoding finds, whatever that is: never the length the header claims.
+            if (snd) { EXPECT_LT(snd->length(), 1000.0) << c.name; }
+            continue;
+        }
+        ASSERT_TRUE(snd) << c.name;
+        EXPECT_NEAR(snd->length(), c.ms, 1e-6) << c.name;
+    }
+}
+
 TEST_F(Audio, ManifestErrorsNameTheSound) {
     ASSERT_TRUE(files_ok(dir / "not-a-wav.wav", "this is text"));
     const struct {

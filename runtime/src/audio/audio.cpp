@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -215,6 +216,16 @@ std::shared_ptr<const Pcm> load(const std::string& name, const std::string& path
     return pcm;
 }
 
+// A sound's length: from its file's header when that tells it (the samples are decoded when it first plays),
+// else by decoding it; nothing, with the reason in *error, when it can't be read.
+std::optional<double> lengthOf(const std::string& name, const std::string& path, std::string* error) {
+    const double ms = audio_detail::wavLengthMs(path);
+    if (ms >= 0) return ms;
+    auto pcm = load(name, path, error);
+    if (!pcm) return std::nullopt;
+    return pcm->lengthMs();
+}
+
 }  // namespace
 
 struct SoundFactory {
@@ -238,12 +249,12 @@ std::shared_ptr<Sound> Sound::byName(const std::string& className) {
         return nullptr;
     }
     std::string err;
-    auto pcm = load(className, path, &err);
-    if (!pcm) {
+    auto ms = lengthOf(className, path, &err);
+    if (!ms) {
         logLine(LogLevel::Error, "byName", err);
         return nullptr;
     }
-    auto s = SoundFactory::make(className, path, pcm->lengthMs());
+    auto s = SoundFactory::make(className, path, *ms);
     st.sounds[className] = s;
     return s;
 }
@@ -454,10 +465,10 @@ void loadManifest(const std::string& path) {
         const std::string rel = it.value().get<std::string>();
         const std::string file = (!rel.empty() && rel[0] == '/') ? rel : files::join(dir, rel);
         std::string err;
-        auto pcm = load(it.key(), file, &err);
-        if (!pcm) throw std::runtime_error("sound manifest " + path + ": " + err);
+        auto ms = lengthOf(it.key(), file, &err);
+        if (!ms) throw std::runtime_error("sound manifest " + path + ": " + err);
         Library::instance().addSound(it.key(), file);
-        st.sounds[it.key()] = SoundFactory::make(it.key(), file, pcm->lengthMs());
+        st.sounds[it.key()] = SoundFactory::make(it.key(), file, *ms);
     }
 }
 

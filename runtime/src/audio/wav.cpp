@@ -53,6 +53,43 @@ std::shared_ptr<Pcm> decodeWav(const std::string& path, std::string* error) {
     return pcm;
 }
 
+double wavLengthMs(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return -1;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> owned(f, std::fclose);
+    auto u32 = [](const uint8_t* b) {
+        return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    };
+    auto u16 = [](const uint8_t* b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8; };
+    uint8_t head[12];
+    if (std::fread(head, 1, 12, f) != 12 || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
+        return -1;
+    if (std::fseek(f, 0, SEEK_END) != 0) return -1;
+    const long size = std::ftell(f);
+    if (size < 12 || std::fseek(f, 12, SEEK_SET) != 0) return -1;
+    uint32_t format = 0, channels = 0, rate = 0, bits = 0;
+    for (long at = 12; at + 8 <= size;) {
+        uint8_t ch[8];
+        if (std::fread(ch, 1, 8, f) != 8) return -1;
+        const uint32_t len = u32(ch + 4);
+        if (std::memcmp(ch, "fmt ", 4) == 0) {
+            uint8_t fmt[16];
+            if (len < 16 || std::fread(fmt, 1, 16, f) != 16) return -1;
+            format = u16(fmt), channels = u16(fmt + 2), rate = u32(fmt + 4), bits = u16(fmt + 14);
+        } else if (std::memcmp(ch, "data", 4) == 0) {
+            const bool plain = (format == 1 && (bits == 8 || bits == 16 || bits == 32)) || (format == 3 && bits == 32);
+            if (!plain || channels < 1 || channels > 2 || rate < 4000 || rate > 192000) return -1;
+            if (int64_t(len) > int64_t(size) - (at + 8)) return -1;  // cut short: decodeWav tells what it holds
+            const uint32_t frames = len / (bits / 8 * channels);
+            if (frames == 0) return -1;
+            return 1000.0 * double(frames) / double(rate);
+        }
+        at += 8 + int64_t(len) + (len & 1);
+        if (at > size || std::fseek(f, at, SEEK_SET) != 0) return -1;
+    }
+    return -1;
+}
+
 namespace {
 void put16(std::FILE* f, uint16_t v) {
     uint8_t b[2] = {uint8_t(v & 0xFF), uint8_t(v >> 8)};

@@ -19,6 +19,10 @@ struct Pcm {
 // Decodes a WAV file; on failure returns nullptr and a reason in *error.
 std::shared_ptr<Pcm> decodeWav(const std::string& path, std::string* error);
 
+// The length in milliseconds of a plain PCM or float WAV file (one or two channels, 4 to 192 kHz) whose samples
+// are all in the file, read from its header alone; -1 for any other file (decodeWav tells what it holds).
+double wavLengthMs(const std::string& path);
+
 class WavWriter {
   public:
     WavWriter(const std::string& path, int rate, int channels);

@@ -13,6 +13,7 @@
 #include <map>
 #include <vector>
 
+#include "atlas_packer.h"
 #include "internal.h"
 #include "rt/bitmap.h"
 #include "rt/display.h"
@@ -40,15 +41,16 @@ constexpr int kMaxTextureSide = 8192;
 // one geometry call. Rasters up to a quarter of a page's side (plus their border) are packed; larger ones keep
 // their own texture.
 constexpr int kAtlasPageSide = 2048;
-constexpr int kAtlasPagesPerMode = 4;
+constexpr int kAtlasPagesPerMode = 8;
 constexpr int kAtlasChangesBeforeOwnTexture = 2;
-constexpr size_t kAtlasCopies = 4;
+constexpr size_t kAtlasCopies = kAtlasPagesPerMode;
 
-// One atlas page: rows (shelves) filled left to right. A page that is full is emptied whole when room is needed
-// (the one used least recently); the rasters it held are uploaded again when next drawn.
+// One atlas page: the room of a raster that is gone (or moved, or left for a texture of its own) is taken by
+// later ones. A page that is full is emptied whole when room is needed (the one used least recently, and only
+// when it was not drawn from in this pass); the rasters it held are uploaded again when next drawn.
 struct AtlasPage {
     SDL_Texture* t = nullptr;
-    int x = 0, shelfY = 0, shelfH = 0;
+    AtlasPacker room{kAtlasPageSide};
     uint64_t generation = 0;  // changes when the page is emptied
     uint64_t lastUsed = 0;    // the draw pass that last drew from it
 };
@@ -129,10 +131,13 @@ struct AtlasSlot {
     int page = -1;
     uint64_t generation = 0;
     uint64_t version = 0;
-    int x = 0, y = 0;  // the image's first pixel (inside its 1 px border)
-    int w = 0, h = 0;  // the room it has
-    int changes = 0;   // times its content changed while in the page
+    int x = 0, y = 0;   // the image's first pixel (inside its 1 px border)
+    int w = 0, h = 0;   // the room it has
+    int changes = 0;    // times its content changed while in the page
+    bool lone = false;  // changed too often: drawn from a texture of its own, its room given back
 };
+
+void releaseSlot(Device& dev, int mode, AtlasSlot& s);
 
 struct DeviceTextures {
     std::weak_ptr<Device> dev;
@@ -144,7 +149,10 @@ struct DeviceTextures {
     DeviceTextures(const DeviceTextures&) = delete;
     DeviceTextures& operator=(const DeviceTextures&) = delete;
     ~DeviceTextures() {
-        if (dev.expired()) return;
+        auto d = dev.lock();
+        if (!d) return;
+        for (int mode = 0; mode < 2; ++mode)
+            for (AtlasSlot& s : atlas[mode]) releaseSlot(*d, mode, s);
         for (Tex* t : {&main, &silhouette, &tinted})
             if (t->t) SDL_DestroyTexture(t->t);
         for (Tex& t : tiles)
@@ -248,18 +256,17 @@ void copyTexture(SDL_Renderer* r, SDL_Texture* t, int w, int h, const Matrix& m,
     SDL_RenderCopyExF(r, t, nullptr, &dst, p.angle, &centre, flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
 
-// Room for a w x h region in a page (shelf packing); false when the page is full.
-bool fitIn(AtlasPage& pg, int w, int h, int& x, int& y) {
-    if (w > kAtlasPageSide || h > kAtlasPageSide) return false;
-    if (pg.x + w > kAtlasPageSide) {  // next shelf
-        pg.shelfY += pg.shelfH;
-        pg.x = pg.shelfH = 0;
-    }
-    if (pg.shelfY + h > kAtlasPageSide) return false;
-    x = pg.x, y = pg.shelfY;
-    pg.x += w;
-    pg.shelfH = std::max(pg.shelfH, h);
-    return true;
+// Room for a w x h region in a page; false when the page is full.
+bool fitIn(AtlasPage& pg, int w, int h, int& x, int& y) { return pg.room.place(w, h, x, y); }
+
+// Gives an image's place in a page back (when the page still holds it).
+void releaseSlot(Device& dev, int mode, AtlasSlot& s) {
+    auto& pages = dev.pages[mode];
+    if (s.lone || s.page < 0 || size_t(s.page) >= pages.size()) return;
+    AtlasPage& pg = pages[size_t(s.page)];
+    if (pg.generation != s.generation) return;
+    pg.room.release(s.x - 1, s.y - 1, s.w + 2, s.h + 2);
+    s.page = -1;
 }
 
 bool fitsAtlas(const ConstPixelView& v) { return v.w + 2 <= kAtlasPageSide / 4 && v.h + 2 <= kAtlasPageSide / 4; }
@@ -289,7 +296,7 @@ int findRoom(Device& dev, std::vector<AtlasPage>& pages, bool smooth, int w, int
     if (pages[lru].lastUsed == dev.pass) return -1;
     AtlasPage& pg = pages[lru];
     if (dev.batchTex == pg.t) dev.flush();
-    pg.x = pg.shelfY = pg.shelfH = 0;
+    pg.room.clear();
     pg.generation = dev.nextGeneration++;
     return fitIn(pg, w, h, x, y) ? int(lru) : -1;
 }
@@ -318,8 +325,10 @@ void uploadToPage(Device& dev, AtlasPage& pg, const AtlasSlot& slot, const Const
 // from (a few at most), so that a picture shared by many objects does not break their batches.
 SDL_Texture* placeInAtlas(Device& dev, std::vector<AtlasSlot>& slots, const ConstPixelView& view, uint64_t version,
                           bool smooth, SDL_FRect& uv) {
-    auto& pages = dev.pages[smooth ? 1 : 0];
+    const int mode = smooth ? 1 : 0;
+    auto& pages = dev.pages[mode];
     const int w = view.w + 2, h = view.h + 2;
+    if (!slots.empty() && slots[0].lone) return nullptr;
     std::erase_if(slots, [&](const AtlasSlot& s) {
         return s.page < 0 || size_t(s.page) >= pages.size() || pages[size_t(s.page)].generation != s.generation;
     });
@@ -331,13 +340,22 @@ SDL_Texture* placeInAtlas(Device& dev, std::vector<AtlasSlot>& slots, const Cons
         // An image whose content changes (a counter, a shape that turns) is drawn from a texture of its own after
         // a few changes: updating a page that the frame's draws still read makes the renderer wait for them, and
         // a new size would leave its old place empty.
+        for (size_t i = 1; i < slots.size(); ++i) releaseSlot(dev, mode, slots[i]);
         slots.resize(1);
         AtlasSlot& s = slots[0];
-        if (++s.changes > kAtlasChangesBeforeOwnTexture) return nullptr;
+        if (++s.changes > kAtlasChangesBeforeOwnTexture) {
+            releaseSlot(dev, mode, s);
+            s.lone = true;
+            return nullptr;
+        }
         if (view.w > s.w || view.h > s.h) {  // no longer fits its place
+            releaseSlot(dev, mode, s);
             int x = 0, y = 0;
             int pg = findRoom(dev, pages, smooth, w, h, batchPage, x, y);
-            if (pg < 0) return nullptr;
+            if (pg < 0) {
+                slots.clear();
+                return nullptr;
+            }
             s.page = pg, s.generation = pages[size_t(pg)].generation;
             s.x = x + 1, s.y = y + 1, s.w = view.w, s.h = view.h;
         }

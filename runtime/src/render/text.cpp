@@ -5,13 +5,16 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <system_error>
 #include <tuple>
 
 #include "internal.h"
@@ -131,6 +134,8 @@ struct Registry {
     std::map<std::string, std::string> registered;  // canonical key -> path
     std::map<std::string, std::string> found;       // canonical key -> path found by lookup
     std::set<std::string> warnedUnknown;
+    // fontconfig's answers being made in the background (canonical key -> file), taken by the first lookup.
+    std::map<std::string, std::shared_future<std::string>> pending;
     // Face name and the value of its setting -> the file to use (what fileFor answered).
     std::map<std::pair<std::string, std::string>, std::string> memo;
 };
@@ -180,7 +185,13 @@ std::string lookup(const std::string& key) {
     if (auto it = r.found.find(key); it != r.found.end()) return it->second;
     const FaceInfo* fi = infoFor(key);
     if (!fi) return {};
-    std::string path = fontconfigLookup(fi->family);
+    std::string path;
+    if (auto p = r.pending.find(key); p != r.pending.end()) {
+        path = p->second.get();
+        r.pending.erase(p);
+    } else {
+        path = fontconfigLookup(fi->family);
+    }
     if (path.empty())
         for (const char* p : fi->paths)
             if (p && std::filesystem::exists(p)) {
@@ -332,7 +343,25 @@ std::string defaultFace() { return "IPAGothic"; }
 std::string resolve(const std::string& face) { return lookup(canonical(face)); }
 
 void checkAvailable() {
+    // fontconfig is asked about both faces at once in the background (its answers are taken when text is first
+    // drawn); a face whose file is neither registered nor set is there without waiting for the answer when one of
+    // its usual files is, since the lookup falls back to those.
+    Registry& r = registry();
+    auto chosen = [&](const FaceInfo& fi) {
+        return r.registered.count(fi.key) || Settings::instance().has(fi.setting) || r.found.count(fi.key);
+    };
     for (const FaceInfo* fi : {&kGothic, &kMaru}) {
+        if (chosen(*fi) || r.pending.count(fi->key)) continue;
+        try {
+            r.pending[fi->key] = std::async(std::launch::async, fontconfigLookup, fi->family).share();
+        } catch (const std::system_error&) {
+            // No thread to spare: the lookup asks fontconfig itself.
+        }
+    }
+    for (const FaceInfo* fi : {&kGothic, &kMaru}) {
+        if (!chosen(*fi) && std::any_of(std::begin(fi->paths), std::end(fi->paths),
+                                        [](const char* p) { return p && std::filesystem::exists(p); }))
+            continue;
         std::string p = lookup(fi->key);
         if (p.empty() || !std::filesystem::exists(p)) missing(*fi, p);
     }
