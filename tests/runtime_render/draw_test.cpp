@@ -290,6 +290,58 @@ TEST_P(Draw, ImagesTallerThanOneTextureAreDrawnWhole) {
     }
 }
 
+// Solid rectangles on whole pixels are drawn as fills, not rasters, when the drawing writes into the headless
+// surface itself (otherwise SDL's software renderer draws them from rasters). The pixels are those of the raster
+// drawn exactly: within 2 of 255 a channel (SDL's own blit of the raster, which rounds down, within 4), over
+// varied colours, under alpha, colour offsets and a mask, beside a rectangle on fractions of a pixel.
+TEST(SolidFill, TranslucentRectanglesMatchTheirRasters) {
+    constexpr int W = 97, H = 61;
+    Sprite root;
+    auto stripes = std::make_shared<BitmapData>(W, H, false, 0);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) stripes->setPixel32(x, y, 0xFF000000u | uint32_t(x * 2654435761u >> 8));
+    root.addChild(std::make_shared<Bitmap>(stripes));
+    auto rect = [&](double x, double y, double w, double h, uint32_t rgb, double alpha) {
+        auto s = std::make_shared<Shape>();
+        s->graphics().beginFill(rgb, alpha);
+        s->graphics().drawRect(x, y, w, h);
+        s->graphics().endFill();
+        root.addChild(s);
+        return s;
+    };
+    rect(10, 10, 40, 30, 0x1D140E, 0.62);
+    auto faded = rect(-200, -100, 600, 400, 0x336699, 0.45);  // beyond the target on every side
+    faded->setAlpha(0.5);
+    ColorTransform ct;
+    ct.redOffset = 40;
+    ct.greenMultiplier = 0.5;
+    faded->setColorTransform(ct);
+    auto masked = rect(0, 0, W, H, 0xF0C040, 0.8);
+    auto mask = std::make_shared<Shape>();
+    mask->graphics().beginFill(0);
+    mask->graphics().drawRect(30, 20, 25, 17);
+    mask->graphics().endFill();
+    root.addChild(mask);
+    masked->setMask(mask);
+    rect(60.5, 10.25, 20, 20, 0x20A040, 0.7);  // fractions: a raster with soft edges
+
+    std::shared_ptr<BitmapData> got[2];
+    for (int shared : {1, 0}) {
+        Screen screen(W, H);
+        if (shared) screen.shareSurface();
+        const uint64_t before = renderStats().shapeRasters;
+        got[shared] = screen.frame(root);
+        if (shared) { EXPECT_EQ(renderStats().shapeRasters - before, 1u) << "only the rectangle on fractions"; }
+    }
+    auto raster = render(Path::Software, root, W, H);
+    for (int shared : {1, 0})
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                expectNear(got[shared]->getPixel32(x, y), raster->getPixel32(x, y), shared ? 2 : 4,
+                           std::string(shared ? "into the surface" : "from rasters") + " at " + std::to_string(x) +
+                               "," + std::to_string(y));
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, Draw, testing::Values(Path::Sdl, Path::Software), pathName);
 
 }  // namespace

@@ -37,6 +37,8 @@ class Screen {
         SDL_DestroyRenderer(r_);
         SDL_FreeSurface(s_);
     }
+    // Lets the drawing write into the surface itself, as the headless backend does.
+    void shareSurface() { rt::setSoftwareSurface(r_, s_); }
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
     // Draws root (its own transform ignored, as for the stage) onto an opaque background; the frame's pixels.

@@ -8,6 +8,7 @@
 
 struct SDL_Renderer;
 struct SDL_Rect;
+struct SDL_Surface;
 
 namespace rt {
 
@@ -76,6 +77,9 @@ struct RenderStats {
 RenderStats renderStats();
 // Must be called before SDL_DestroyRenderer on a renderer that renderTree drew with: forgets its textures.
 void releaseRenderer(SDL_Renderer* r);
+// Tells the drawing that r is SDL's software renderer drawing into surface s (ARGB8888, the renderer's own
+// target), so that solid fills are blended straight into its pixels.
+void setSoftwareSurface(SDL_Renderer* r, SDL_Surface* s);
 
 // Batched drawing on accelerated renderers (on by default): small images share atlas pages and consecutive draws
 // go out as one geometry call. Off, every image is drawn with a texture of its own (to compare the two).

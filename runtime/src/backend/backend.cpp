@@ -197,6 +197,7 @@ class HeadlessBackend : public Backend {
             SDL_FreeSurface(surface_);
             throw std::runtime_error(std::string("headless backend: software renderer: ") + SDL_GetError());
         }
+        setSoftwareSurface(renderer_, surface_);
     }
     ~HeadlessBackend() override {
         releaseRenderer(renderer_);

@@ -601,6 +601,36 @@ Graphics::Impl::Raster* movingRaster(const Graphics& g, const Rectangle& lb, dou
 
 }  // namespace
 
+// Content that is one solid fill of one axis-aligned rectangle (no outline): the rectangle and its ARGB colour.
+static bool solidRect(const Graphics::Impl& im, Rectangle& rect, uint32_t& argb) {
+    // endFill leaves an empty group for later outlines.
+    for (size_t i = 1; i < im.groups.size(); ++i)
+        if (!im.groups[i].contours.empty() || !im.groups[i].strokes.empty()) return false;
+    if (im.groups.empty()) return false;
+    const Group& g = im.groups[0];
+    if (g.fill.kind != Paint::Solid || !g.strokes.empty() || g.contours.size() != 1) return false;
+    const Contour& c = g.contours[0];
+    if (c.segs.size() != 4 || c.segs[3].p.x != c.start.x || c.segs[3].p.y != c.start.y) return false;
+    Point prev = c.start;
+    double l = c.start.x, t = c.start.y, r = l, b = t;
+    for (const Seg& s : c.segs) {
+        if (s.curve || (s.p.x != prev.x && s.p.y != prev.y)) return false;
+        l = std::min(l, s.p.x), r = std::max(r, s.p.x), t = std::min(t, s.p.y), b = std::max(b, s.p.y);
+        prev = s.p;
+    }
+    if (!(r > l && b > t) || !std::isfinite(r - l) || !std::isfinite(b - t)) return false;
+    // Four axis-parallel sides through the four corners of the box and back to the start.
+    unsigned corners = 0;
+    for (const Seg& s : c.segs) {
+        if ((s.p.x != l && s.p.x != r) || (s.p.y != t && s.p.y != b)) return false;
+        corners |= 1u << ((s.p.x == r ? 1 : 0) + (s.p.y == b ? 2 : 0));
+    }
+    if (corners != 15) return false;
+    rect = {l, t, r - l, b - t};
+    argb = (uint32_t(std::lround(g.fill.alpha * 255)) << 24) | g.fill.rgb;
+    return true;
+}
+
 void drawGraphics(RenderContext& rc, const Graphics& g) {
     if (g.empty()) return;
     Rectangle lb = g.bounds();
@@ -626,6 +656,22 @@ void drawGraphics(RenderContext& rc, const Graphics& g) {
     IRect target{int(-ix), int(-iy), int(rc.targetWidth - ix), int(rc.targetHeight - iy)};
     IRect area = full.intersect(target);
     if (area.empty()) return;
+    if (m.b == 0 && m.c == 0 && drawsFills(rc)) {
+        // A solid rectangle whose edges fall on whole device pixels (or off the target) covers every pixel
+        // inside wholly: drawn as a fill, without a raster.
+        Rectangle rect;
+        uint32_t argb = 0;
+        if (solidRect(im, rect, argb)) {
+            const Rectangle d = m.applyRect(rect);
+            const double x0 = std::max(d.x, 0.0), y0 = std::max(d.y, 0.0);
+            const double x1 = std::min(d.right(), double(rc.targetWidth)),
+                         y1 = std::min(d.bottom(), double(rc.targetHeight));
+            if (x0 == std::floor(x0) && y0 == std::floor(y0) && x1 == std::floor(x1) && y1 == std::floor(y1)) {
+                if (x1 > x0 && y1 > y0) drawFill(rc, {int(x0), int(y0), int(x1), int(y1)}, argb);
+                return;
+            }
+        }
+    }
     Graphics::Impl::Raster* hit = nullptr;
     for (auto& c : im.cache)
         if (c.img && c.version == im.version && c.a == r.a && c.b == r.b && c.c == r.c && c.d == r.d && c.tx == fx &&

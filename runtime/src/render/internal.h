@@ -46,11 +46,15 @@ struct DrawOp {
     Rectangle clip;
     bool hasClip = false;
     IRect bounds;  // device pixels the draw may touch (from the placement and clip; not compared)
+    // A solid fill of the w x h pixels at (m.tx, m.ty) in this ARGB colour (under `color`), drawn without a
+    // raster; view.px is then null.
+    bool isFill = false;
+    uint32_t fill = 0;
     bool operator==(const DrawOp& o) const {
-        return view.px == o.view.px && view.w == o.view.w && view.h == o.view.h && view.stride == o.view.stride &&
-               version == o.version && set == o.set && sameMatrix(m, o.m) && smooth == o.smooth &&
-               std::memcmp(&color, &o.color, sizeof color) == 0 && hasClip == o.hasClip &&
-               (!hasClip || std::memcmp(&clip, &o.clip, sizeof clip) == 0);
+        return isFill == o.isFill && fill == o.fill && view.px == o.view.px && view.w == o.view.w &&
+               view.h == o.view.h && view.stride == o.view.stride && version == o.version && set == o.set &&
+               sameMatrix(m, o.m) && smooth == o.smooth && std::memcmp(&color, &o.color, sizeof color) == 0 &&
+               hasClip == o.hasClip && (!hasClip || std::memcmp(&clip, &o.clip, sizeof clip) == 0);
     }
 };
 
@@ -72,6 +76,13 @@ namespace rt::detail {
 // Draws an image through the context (renderer or software target) with the context's colour transform and clip.
 // imageToDevice maps image pixels to device pixels. snap: round an unrotated, unscaled placement to whole pixels.
 void drawImage(RenderContext& rc, const ImageSource& img, const Matrix& imageToDevice, bool smooth, bool snap);
+
+// Draws a solid ARGB colour over whole device pixels (under the context's colour transform and clip), as a
+// raster of that colour would; renderer path only.
+void drawFill(RenderContext& rc, const IRect& area, uint32_t argb);
+// Whether drawFill draws on the context's renderer (an accelerated one, or the software one into a surface it
+// was told of); elsewhere solid rectangles are drawn from rasters.
+bool drawsFills(const RenderContext& rc);
 
 // Draws vector content under rc.matrix (rasterised at device resolution, cached per transform).
 void drawGraphics(RenderContext& rc, const Graphics& g);

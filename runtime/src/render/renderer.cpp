@@ -12,6 +12,9 @@
 #include <climits>
 #include <map>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "atlas_packer.h"
 #include "internal.h"
@@ -58,6 +61,7 @@ struct AtlasPage {
 // Renderer-side state of one SDL_Renderer.
 struct Device {
     SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;  // the software renderer's target, when known (setSoftwareSurface)
     bool warnedTexture = false;
     bool infoRead = false;
     bool batch = false;  // batched geometry (accelerated renderers only: SDL's software one leaves seams)
@@ -449,10 +453,72 @@ void applyClip(SDL_Renderer* r, bool hasClip, const Rectangle& clip) {
     SDL_RenderSetClipRect(r, &c);
 }
 
+// Source-over of one ARGB colour onto a rectangle of ARGB pixels: each channel becomes c·a/255 + d·(255−a)/255,
+// both terms rounded to nearest (within 1 of the exact blend).
+void blendFill(uint32_t* px, int stride, const SDL_Rect& r, uint32_t c) {
+    const uint32_t a = c >> 24, k = 255 - a;
+    auto scaled = [](uint32_t v, uint32_t f) { return ((v * f + 128) * 257) >> 16; };  // round(v·f/255)
+    const uint32_t src =
+        (a << 24) | (scaled((c >> 16) & 0xFF, a) << 16) | (scaled((c >> 8) & 0xFF, a) << 8) | scaled(c & 0xFF, a);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        uint32_t* row = px + size_t(y) * size_t(stride) + r.x;
+        int x = 0;
+#ifdef __SSE2__
+        const __m128i zero = _mm_setzero_si128(), kk = _mm_set1_epi16(short(k)), half = _mm_set1_epi16(128),
+                      m257 = _mm_set1_epi16(257), s4 = _mm_set1_epi32(int(src));
+        for (; x + 4 <= r.w; x += 4) {
+            __m128i* p = reinterpret_cast<__m128i*>(row + x);
+            const __m128i d = _mm_loadu_si128(p);
+            __m128i lo = _mm_unpacklo_epi8(d, zero), hi = _mm_unpackhi_epi8(d, zero);
+            lo = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(lo, kk), half), m257);
+            hi = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(hi, kk), half), m257);
+            _mm_storeu_si128(p, _mm_add_epi8(_mm_packus_epi16(lo, hi), s4));
+        }
+#endif
+        for (; x < r.w; ++x) {
+            const uint32_t d = row[x];
+            row[x] = src + ((scaled(d >> 24, k) << 24) | (scaled((d >> 16) & 0xFF, k) << 16) |
+                            (scaled((d >> 8) & 0xFF, k) << 8) | scaled(d & 0xFF, k));
+        }
+    }
+}
+
+// A solid fill: one blended rectangle of the renderer (no texture to sample; on SDL's software renderer one
+// pass over the pixels instead of a blit of a raster of the same colour).
+void executeFill(Device& dev, const DrawOp& op) {
+    dev.flush();
+    const uint32_t c = applyColor(op.fill, op.color);
+    if ((c >> 24) == 0) return;
+    ++stats().drawCalls;
+    SDL_Rect r{int(op.m.tx), int(op.m.ty), op.view.w, op.view.h};
+    SDL_Surface* s = dev.surface;
+    if (s && s->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_GetRenderTarget(dev.renderer)) {
+        if (SDL_RenderIsClipEnabled(dev.renderer)) {
+            SDL_Rect clip;
+            SDL_RenderGetClipRect(dev.renderer, &clip);
+            if (!SDL_IntersectRect(&r, &clip, &r)) return;
+        }
+        const SDL_Rect all{0, 0, s->w, s->h};
+        if (!SDL_IntersectRect(&r, &all, &r)) return;
+        SDL_RenderFlush(dev.renderer);  // what SDL holds back lands first
+        if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+        blendFill(static_cast<uint32_t*>(s->pixels), s->pitch / 4, r, c);
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(dev.renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(dev.renderer, Uint8(c >> 16), Uint8(c >> 8), Uint8(c), Uint8(c >> 24));
+    SDL_RenderFillRect(dev.renderer, &r);
+}
+
 // Issues one collected draw (the clip is already set).
 void execute(SDL_Renderer* r, const std::shared_ptr<Device>& self, const DrawOp& op, int targetWidth,
              int targetHeight) {
     Device& dev = *self;
+    if (op.isFill) {
+        executeFill(dev, op);
+        return;
+    }
     const ConstPixelView& view = op.view;
     const Matrix& m = op.m;
     const ColorTransform& ct = op.color;
@@ -564,6 +630,34 @@ void execute(SDL_Renderer* r, const std::shared_ptr<Device>& self, const DrawOp&
 }
 
 }  // namespace
+
+bool drawsFills(const RenderContext& rc) {
+    if (!rc.list || rc.softTarget || !rc.device) return false;
+    Device& dev = *static_cast<Device*>(rc.device.get());
+    if (dev.surface) return true;
+    SDL_RendererInfo info{};
+    // SDL's software renderer blends its fills by another rounding than its blits: a raster is drawn there.
+    return SDL_GetRendererInfo(dev.renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+void drawFill(RenderContext& rc, const IRect& area, uint32_t argb) {
+    const ColorTransform& ct = rc.color;
+    if (area.empty() || !rc.list || (ct.alphaMultiplier <= 0 && ct.alphaOffset <= 0)) return;
+    IRect bounds = area;
+    if (rc.hasClip) bounds = bounds.intersect(coverRect(rc.clip));
+    DrawOp op{{nullptr, area.width(), area.height(), 0},
+              0,
+              nullptr,
+              Matrix::translate(area.x0, area.y0),
+              false,
+              ct,
+              rc.clip,
+              rc.hasClip,
+              bounds};
+    op.isFill = true;
+    op.fill = argb;
+    rc.list->impl().ops.push_back(std::move(op));
+}
 
 void drawImage(RenderContext& rc, const ImageSource& img, const Matrix& imageToDevice, bool smooth, bool snap) {
     if (img.view.w <= 0 || img.view.h <= 0 || !img.view.px) return;
@@ -861,6 +955,10 @@ void releaseRenderer(SDL_Renderer* r) {
         it->second->releasePages();
         d.erase(it);
     }
+}
+
+void setSoftwareSurface(SDL_Renderer* r, SDL_Surface* s) {
+    if (r) detail::deviceFor(r)->surface = s;
 }
 
 void setBatchedDrawing(bool on) {
