@@ -373,6 +373,39 @@ struct RuntimeScene {
             if (it.counter) static_cast<TextField&>(o).setText(std::to_string(f * 7 % 10000) + " 円");
         }
     }
+    // What the plain programs compute by hand for item i of frame f: its world transform and alpha (world and
+    // alpha hold the items before it), and the top-level group whose clip it is drawn under.
+    int pose(size_t i, int f, std::vector<Matrix>& world, std::vector<double>& alpha) const {
+        const Item& it = items[i];
+        Pose p = poseAt(it, int(i), f);
+        Matrix local =
+            Matrix::translate(it.x + p.dx, it.y + p.dy) * Matrix::rotate(p.rotation) * Matrix::scale(p.scale, p.scale);
+        world[i] = it.parent < 0 ? local : world[size_t(it.parent)] * local;
+        alpha[i] = (it.parent < 0 ? 1.0 : alpha[size_t(it.parent)]) * p.alpha;
+        return it.parent < 0                         ? int(i)
+               : items[size_t(it.parent)].parent < 0 ? it.parent
+                                                     : items[size_t(it.parent)].parent;
+    }
+    // The clip of a top-level group: its mask's rectangle, or none.
+    void clipTo(SDL_Renderer* r, int group, const std::vector<Matrix>& world) const {
+        if (items[size_t(group)].masked) {
+            const Matrix& gm = world[size_t(group)];
+            SDL_Rect c{int(std::lround(gm.tx)), int(std::lround(gm.ty)), 150, 200};
+            SDL_RenderSetClipRect(r, &c);
+        } else {
+            SDL_RenderSetClipRect(r, nullptr);
+        }
+    }
+    // The raster of leaf i at scale 1 with a pixel of margin; x0, y0: where its corner lies in the object's space.
+    BitmapData raster(size_t i, int& x0, int& y0) const {
+        const DisplayObject& o = *objs[i];
+        Rectangle b = o.selfBounds();
+        x0 = int(std::floor(b.x)) - 1, y0 = int(std::floor(b.y)) - 1;
+        int x1 = int(std::ceil(b.right())) + 1, y1 = int(std::ceil(b.bottom())) + 1;
+        BitmapData img(x1 - x0, y1 - y0, true, 0);
+        img.draw(o, Matrix::translate(-x0, -y0));
+        return img;
+    }
 };
 
 void runtimeAnimated(benchmark::State& state, bool inWindow, bool batched) {
@@ -423,12 +456,8 @@ void BM_DirectSDLAnimated(benchmark::State& state) {
     for (size_t i = 0; i < sc.items.size(); ++i) {
         const Item& it = sc.items[i];
         if (it.kind == Kind::Group || it.kind == Kind::Nested || it.counter) continue;
-        const DisplayObject& o = *sc.objs[i];
-        Rectangle b = o.selfBounds();
-        int x0 = int(std::floor(b.x)) - 1, y0 = int(std::floor(b.y)) - 1;
-        int x1 = int(std::ceil(b.right())) + 1, y1 = int(std::ceil(b.bottom())) + 1;
-        BitmapData img(x1 - x0, y1 - y0, true, 0);
-        img.draw(o, Matrix::translate(-x0, -y0));
+        int x0 = 0, y0 = 0;
+        BitmapData img = sc.raster(i, x0, y0);
         leaves[i] = {upload(tg.r, img), double(x0), double(y0), img.width(), img.height()};
     }
     std::vector<Matrix> world(sc.items.size());
@@ -439,23 +468,10 @@ void BM_DirectSDLAnimated(benchmark::State& state) {
         int clipped = -1;
         for (size_t i = 0; i < sc.items.size(); ++i) {
             const Item& it = sc.items[i];
-            Pose p = poseAt(it, int(i), f);
-            Matrix local = Matrix::translate(it.x + p.dx, it.y + p.dy) * Matrix::rotate(p.rotation) *
-                           Matrix::scale(p.scale, p.scale);
-            world[i] = it.parent < 0 ? local : world[size_t(it.parent)] * local;
-            alpha[i] = (it.parent < 0 ? 1.0 : alpha[size_t(it.parent)]) * p.alpha;
-            int group = it.parent < 0                            ? int(i)
-                        : sc.items[size_t(it.parent)].parent < 0 ? it.parent
-                                                                 : sc.items[size_t(it.parent)].parent;
+            const int group = sc.pose(i, f, world, alpha);
             if (group != clipped) {
                 clipped = group;
-                if (sc.items[size_t(group)].masked) {
-                    const Matrix& gm = world[size_t(group)];
-                    SDL_Rect c{int(std::lround(gm.tx)), int(std::lround(gm.ty)), 150, 200};
-                    SDL_RenderSetClipRect(tg.r, &c);
-                } else {
-                    SDL_RenderSetClipRect(tg.r, nullptr);
-                }
+                sc.clipTo(tg.r, group, world);
             }
             if (it.kind == Kind::Group || it.kind == Kind::Nested) continue;
             Leaf l = leaves[i];
@@ -516,12 +532,8 @@ void batchedAnimated(benchmark::State& state, bool inWindow) {
             leaves[i] = f->second;
             continue;
         }
-        const DisplayObject& o = *sc.objs[i];
-        Rectangle b = o.selfBounds();
-        int x0 = int(std::floor(b.x)) - 1, y0 = int(std::floor(b.y)) - 1;
-        int x1 = int(std::ceil(b.right())) + 1, y1 = int(std::ceil(b.bottom())) + 1;
-        BitmapData img(x1 - x0, y1 - y0, true, 0);
-        img.draw(o, Matrix::translate(-x0, -y0));
+        int x0 = 0, y0 = 0;
+        BitmapData img = sc.raster(i, x0, y0);
         if (ax + img.width() + 2 > kSide) ax = 0, ay += shelf, shelf = 0;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
@@ -552,24 +564,11 @@ void batchedAnimated(benchmark::State& state, bool inWindow) {
         int clipped = -1;
         for (size_t i = 0; i < sc.items.size(); ++i) {
             const Item& it = sc.items[i];
-            Pose p = poseAt(it, int(i), f);
-            Matrix local = Matrix::translate(it.x + p.dx, it.y + p.dy) * Matrix::rotate(p.rotation) *
-                           Matrix::scale(p.scale, p.scale);
-            world[i] = it.parent < 0 ? local : world[size_t(it.parent)] * local;
-            alpha[i] = (it.parent < 0 ? 1.0 : alpha[size_t(it.parent)]) * p.alpha;
-            int group = it.parent < 0                            ? int(i)
-                        : sc.items[size_t(it.parent)].parent < 0 ? it.parent
-                                                                 : sc.items[size_t(it.parent)].parent;
+            const int group = sc.pose(i, f, world, alpha);
             if (group != clipped) {
                 flush();
                 clipped = group;
-                if (sc.items[size_t(group)].masked) {
-                    const Matrix& gm = world[size_t(group)];
-                    SDL_Rect c{int(std::lround(gm.tx)), int(std::lround(gm.ty)), 150, 200};
-                    SDL_RenderSetClipRect(tg.r, &c);
-                } else {
-                    SDL_RenderSetClipRect(tg.r, nullptr);
-                }
+                sc.clipTo(tg.r, group, world);
             }
             if (it.kind == Kind::Group || it.kind == Kind::Nested) continue;
             if (it.counter) {
