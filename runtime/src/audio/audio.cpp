@@ -75,6 +75,7 @@ struct AudioState {
     bool inited = false;
     bool nullDevice = true;
     SDL_AudioDeviceID dev = 0;
+    bool sdlUp = false;  // SDL's audio subsystem initialised by init()
     int rate = kRate;
     int channels = kChannels;
     std::vector<std::shared_ptr<SoundChannel::Impl>> voices;
@@ -356,10 +357,12 @@ void init(bool nullDevice) {
             want.userdata = &st;
             st.dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+            // Without a device SDL's audio stays up until shutdown: quitting it waits for its device watch
+            // (a tenth of a second), which would hold back the first frame.
+            st.sdlUp = true;
             if (st.dev == 0) {
                 logLine(LogLevel::Warning, "init",
                         std::string("cannot open the audio device: ") + SDL_GetError() + "; using the null device");
-                SDL_QuitSubSystem(SDL_INIT_AUDIO);
             } else {
                 st.nullDevice = false;
                 st.rate = have.freq;
@@ -382,7 +385,10 @@ void shutdown() {
     if (st.dev) {
         SDL_CloseAudioDevice(st.dev);  // waits for the callback to return
         st.dev = 0;
+    }
+    if (st.sdlUp) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        st.sdlUp = false;
     }
     stopAll();
     {
