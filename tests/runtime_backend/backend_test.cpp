@@ -19,11 +19,13 @@ namespace {
 
 // A window backend of w x h device pixels showing the (reset) player's 640 x 1120 stage; null when there is no
 // video device.
-std::unique_ptr<Backend> windowOnPlayerStage(Player& p, int w, int h, std::string& why) {
+std::unique_ptr<Backend> windowOnPlayerStage(Player& p, int w, int h, std::string& why,
+                                             Backend::WindowDrawing drawing = Backend::WindowDrawing::Auto) {
     p.reset();
     Backend::Options o;
     o.width = w;
     o.height = h;
+    o.drawing = drawing;
     std::unique_ptr<Backend> be;
     try {
         be = Backend::create(o);
@@ -36,7 +38,16 @@ std::unique_ptr<Backend> windowOnPlayerStage(Player& p, int w, int h, std::strin
     st.stageHeight = 1120;
     st.fullScreenWidth = be->width();
     st.fullScreenHeight = be->height();
+    if (drawing == Backend::WindowDrawing::Software) { EXPECT_TRUE(be->drawsInSoftware()); }
     return be;
+}
+
+// The window tests run with both ways a window draws: the accelerated renderer into a canvas texture, and SDL's
+// software renderer into the window's own surface.
+class WindowBackend : public ::testing::TestWithParam<Backend::WindowDrawing> {};
+
+std::string drawingName(const ::testing::TestParamInfo<Backend::WindowDrawing>& i) {
+    return i.param == Backend::WindowDrawing::Software ? "Software" : "Accelerated";
 }
 
 TEST(Backend, HeadlessFrameShowsTheStageWholeAndIsSavedAsPng) {
@@ -70,10 +81,10 @@ TEST(Backend, HeadlessFrameShowsTheStageWholeAndIsSavedAsPng) {
     std::filesystem::remove(file);
 }
 
-TEST(Backend, WindowEventsBecomePlayerInput) {
+TEST_P(WindowBackend, WindowEventsBecomePlayerInput) {
     Player& p = Player::instance();
     std::string why;
-    auto be = windowOnPlayerStage(p, 320, 560, why);
+    auto be = windowOnPlayerStage(p, 320, 560, why, GetParam());
     if (!be) GTEST_SKIP() << "no video device: " << why;
     Stage& st = p.stage();
     be->renderFrame(st);
@@ -151,10 +162,10 @@ TEST(Backend, WindowEventsBecomePlayerInput) {
 
 // A window frame whose draws are those of the last presented frame is skipped; any change to what is drawn, and
 // an exposure of the window, draws again. Headless frames are always drawn.
-TEST(Backend, AStillWindowFrameIsNotDrawnAgain) {
+TEST_P(WindowBackend, AStillWindowFrameIsNotDrawnAgain) {
     Player& p = Player::instance();
     std::string why;
-    auto be = windowOnPlayerStage(p, 160, 280, why);
+    auto be = windowOnPlayerStage(p, 160, 280, why, GetParam());
     if (!be) GTEST_SKIP() << "no video device: " << why;
     Stage& st = p.stage();
     auto data = std::make_shared<BitmapData>(20, 20, true, 0xFF00FF00);
@@ -230,10 +241,10 @@ TEST(Backend, AStillWindowFrameIsNotDrawnAgain) {
 
 // A frame that changed in a small area is drawn again only there: the window then shows exactly what drawing
 // the whole frame gives.
-TEST(Backend, APartlyChangedFrameIsTheWholeFrame) {
+TEST_P(WindowBackend, APartlyChangedFrameIsTheWholeFrame) {
     Player& p = Player::instance();
     std::string why;
-    auto be = windowOnPlayerStage(p, 320, 560, why);
+    auto be = windowOnPlayerStage(p, 320, 560, why, GetParam());
     if (!be) GTEST_SKIP() << "no video device: " << why;
     Stage& st = p.stage();
     auto back = std::make_shared<Bitmap>(std::make_shared<BitmapData>(640, 1120, false, 0xFFF5E6C8));
@@ -296,5 +307,9 @@ TEST(Backend, APartlyChangedFrameIsTheWholeFrame) {
     be.reset();
     p.reset();
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawing, WindowBackend,
+                         ::testing::Values(Backend::WindowDrawing::Accelerated, Backend::WindowDrawing::Software),
+                         drawingName);
 
 }  // namespace

@@ -1,10 +1,12 @@
-// The two backends: an SDL window with an accelerated renderer, and headless drawing with SDL's software
-// renderer into an offscreen surface. Both draw the stage with renderTree.
+// The two backends: an SDL window (the accelerated renderer, or SDL's software renderer into the window's own
+// surface where GL draws on the CPU), and headless drawing with SDL's software renderer into an offscreen surface.
+// Both draw the stage with renderTree.
 #include <SDL2/SDL.h>
 
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "rt/backend.h"
@@ -122,6 +124,24 @@ bool isPaste(const SDL_Keysym& k) {
            k.sym == SDLK_PASTE;
 }
 
+// True when the renderer's GL driver rasterises on the CPU: its textured quads then cost several times SDL's
+// software blits of the same pictures.
+bool rasterisesOnCpu(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name) return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    if (std::strncmp(info.name, "opengl", 6) != 0 || !SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char*(SDLCALL*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const std::string n = reinterpret_cast<const char*>(name);
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SWR"})
+        if (n.find(soft) != std::string::npos) return true;
+    return false;
+}
+
 // Events common to both backends (headless has no window, so none arrive there).
 void translate(const SDL_Event& e, Player& p, double scale) {
     InputEvent in;
@@ -221,6 +241,7 @@ class HeadlessBackend : public Backend {
     }
     SDL_Renderer* sdlRenderer() override { return renderer_; }
     bool isHeadless() const override { return true; }
+    bool drawsInSoftware() const override { return true; }
     int width() const override { return surface_->w; }
     int height() const override { return surface_->h; }
 
@@ -249,14 +270,19 @@ class WindowBackend : public Backend {
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             throw std::runtime_error(std::string("window backend: window: ") + SDL_GetError());
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer_) {
-            log::write(LogLevel::Info, "Backend",
-                       "create() @ no accelerated renderer (" + std::string(SDL_GetError()) +
-                           "), using the software renderer");
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (o.drawing != WindowDrawing::Software) {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+            if (!renderer_)
+                log::write(
+                    LogLevel::Info, "Backend",
+                    "create() @ no accelerated renderer (" + std::string(SDL_GetError()) + "), drawing in software");
+            else if (o.drawing == WindowDrawing::Auto && rasterisesOnCpu(renderer_)) {
+                log::write(LogLevel::Info, "Backend", "create() @ the GL driver draws on the CPU, drawing in software");
+                SDL_DestroyRenderer(renderer_);
+                renderer_ = nullptr;
+            }
         }
-        if (!renderer_) {
+        if (!renderer_ && !openSurface()) {
             std::string err = SDL_GetError();
             SDL_DestroyWindow(window_);
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -292,23 +318,24 @@ class WindowBackend : public Backend {
         }
     }
     // A frame whose draws are those of the last presented frame is not drawn again: the window still shows it.
-    // Frames are drawn into a canvas that keeps them; a frame that differs from the last one in small areas is
-    // drawn again only there, and the canvas is shown.
+    // Frames are drawn into a canvas that keeps them (drawn in software, the window's own surface); a frame that
+    // differs from the last one in small areas is drawn again only there, and the canvas is shown.
     bool renderFrame(Stage& s) override {
+        if (surface_ && SDL_GetWindowSurface(window_) != surface_ && !openSurface()) return false;
         SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
         StageFrame f;
         DrawList list = collectStage(renderer_, s, double(outW_) / std::max(1, s.fullScreenWidth), f);
         DrawList overlay = collectOverlay(renderer_, s, f);
         auto stage = std::static_pointer_cast<Stage>(s.weak_from_this().lock());
-        SDL_Texture* canvas = canvasOf(outW_, outH_);  // a new canvas is drawn whole
+        SDL_Texture* canvas = surface_ ? nullptr : canvasOf(outW_, outH_);  // a new canvas is drawn whole
         const bool sameScene = !stale_ && presented_ && f == lastFrame_ && lastStage_.lock() == stage;
         lastStage_ = stage;
         const bool sameOverlay = overlay == lastOverlay_;
         if (sameScene && sameOverlay && list == lastList_) return false;
         // Native views over the stage are drawn with the whole frame.
         std::vector<SDL_Rect> regions;
-        bool partial =
-            canvas && sameScene && sameOverlay && overlay == DrawList{} && changedAreas(lastList_, list, regions);
+        bool partial = (canvas || surface_) && sameScene && sameOverlay && overlay == DrawList{} &&
+                       changedAreas(lastList_, list, regions);
         int64_t changed = 0;
         for (const SDL_Rect& r : regions) changed += int64_t(r.w) * r.h;
         partial = partial && changed * 2 < int64_t(outW_) * outH_;
@@ -317,12 +344,20 @@ class WindowBackend : public Backend {
             drawStage(renderer_, list, f, overlay);
         else
             for (const SDL_Rect& r : regions) drawStageRegion(renderer_, list, f, r);
-        if (canvas) {
-            SDL_SetRenderTarget(renderer_, nullptr);
-            SDL_RenderSetClipRect(renderer_, nullptr);
-            SDL_RenderCopy(renderer_, canvas, nullptr, nullptr);
+        if (surface_) {
+            SDL_RenderPresent(renderer_);  // what SDL holds back lands in the surface
+            if (partial)
+                SDL_UpdateWindowSurfaceRects(window_, regions.data(), int(regions.size()));
+            else
+                SDL_UpdateWindowSurface(window_);
+        } else {
+            if (canvas) {
+                SDL_SetRenderTarget(renderer_, nullptr);
+                SDL_RenderSetClipRect(renderer_, nullptr);
+                SDL_RenderCopy(renderer_, canvas, nullptr, nullptr);
+            }
+            SDL_RenderPresent(renderer_);
         }
-        SDL_RenderPresent(renderer_);
         lastList_ = std::move(list);
         lastOverlay_ = std::move(overlay);
         lastFrame_ = f;
@@ -334,11 +369,18 @@ class WindowBackend : public Backend {
         auto f = lastFrame();
         return f && f->savePNG(path);
     }
-    // The canvas of the last frame read back; without one, the last stage drawn again into the back buffer (the
-    // presented buffer can't be read).
+    // The canvas of the last frame read back (drawn in software, the window's surface); without one, the last
+    // stage drawn again into the back buffer (the presented buffer can't be read).
     std::shared_ptr<BitmapData> lastFrame() override {
         auto stage = lastStage_.lock();
         if (!stage) return nullptr;
+        if (surface_) {
+            if (!presented_) {
+                drawStage(renderer_, *stage, double(outW_) / std::max(1, stage->fullScreenWidth));
+                SDL_RenderFlush(renderer_);
+            }
+            return surfaceToBitmap(surface_);
+        }
         const bool fromCanvas = canvas_ && presented_;
         if (fromCanvas)
             SDL_SetRenderTarget(renderer_, canvas_);
@@ -354,6 +396,7 @@ class WindowBackend : public Backend {
     }
     SDL_Renderer* sdlRenderer() override { return renderer_; }
     bool isHeadless() const override { return false; }
+    bool drawsInSoftware() const override { return surface_ != nullptr; }
     int width() const override { return outW_; }
     int height() const override { return outH_; }
 
@@ -372,6 +415,31 @@ class WindowBackend : public Backend {
     SDL_Texture* canvas_ = nullptr;
     int canvasW_ = 0, canvasH_ = 0;
     bool noCanvas_ = false;
+    // Drawn in software: the window's surface, which keeps the last frame (null with the accelerated renderer).
+    SDL_Surface* surface_ = nullptr;
+
+    // SDL's software renderer on the window's surface (again after the window's size changed). The surface is
+    // the window system's own image, not a texture of another renderer.
+    bool openSurface() {
+        if (renderer_) {
+            releaseRenderer(renderer_);
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        surface_ = SDL_GetWindowSurface(window_);
+        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!renderer_) {
+            surface_ = nullptr;
+            return false;
+        }
+        setSoftwareSurface(renderer_, surface_);
+        lastList_ = {};
+        lastOverlay_ = {};
+        presented_ = false;
+        stale_ = true;
+        return true;
+    }
 
     SDL_Texture* canvasOf(int w, int h) {
         if (noCanvas_) return nullptr;
