@@ -1,7 +1,8 @@
 // The game's own costly frames, each one tick of the game and the stage drawn by the program's own backend,
 // timed on the process's CPU time and on the wall clock, headless (SDL's software renderer into a 640 x 1120
-// surface, drawn whole) and in a 640 x 1120 window (the accelerated renderer, only what changed drawn again; under Xvfb
-// in scripts/bench.sh):
+// surface, drawn whole) and in a 640 x 1120 window (only what changed drawn again; under Xvfb in scripts/bench.sh), as
+// the program draws it (BM_Window*: in software where the GL driver draws on the CPU, as under Xvfb) and with the
+// accelerated renderer whatever its driver (BM_WindowGL*):
 // - BM_BusyCafe: a saved café of 2012 with every seat taken, the guests' order balloons up, dishes waiting on
 //   the kitchen bar, guests coming and going as the café runs;
 // - BM_NewMenu: the new-dish announcement over that café, its rays turning every frame.
@@ -127,9 +128,10 @@ class Cafe {
 
 // The backend the program draws with: the headless surface (drawn whole every frame) or the window (only what
 // changed is drawn again), with the stage set up as the program's start-up sets it.
-std::unique_ptr<rt::Backend> backend(bool inWindow) {
+std::unique_ptr<rt::Backend> backend(bool inWindow, rt::Backend::WindowDrawing drawing) {
     rt::Backend::Options o;
     o.headless = !inWindow;
+    o.drawing = drawing;
     o.width = W;
     o.height = H;
     o.title = "bench";
@@ -150,7 +152,8 @@ void frame(rt::Backend& b) {
     b.renderFrame(rt::Player::instance().stage());
 }
 
-void run(benchmark::State& state, bool inWindow, bool newMenu) {
+void run(benchmark::State& state, bool inWindow, bool newMenu,
+         rt::Backend::WindowDrawing drawing = rt::Backend::WindowDrawing::Auto) {
     if (inWindow && !windowAvailable()) {
         state.SkipWithError("no accelerated renderer (no display)");
         return;
@@ -160,7 +163,7 @@ void run(benchmark::State& state, bool inWindow, bool newMenu) {
         state.SkipWithError("the café did not open");
         return;
     }
-    auto tg = backend(inWindow);
+    auto tg = backend(inWindow, drawing);
     if (newMenu) {
         cafe.m->saveDataManager->menuRelease(41);
         for (int i = 0; i < 200; ++i) frame(*tg);  // the announcement in, its card and logo up
@@ -181,12 +184,15 @@ void run(benchmark::State& state, bool inWindow, bool newMenu) {
     state.counters["shapeRasters/frame"] = double(after.shapeRasters - before.shapeRasters) / n;
     state.counters["textRasters/frame"] = double(after.textRasters - before.textRasters) / n;
     state.counters["drawCalls/frame"] = double(after.drawCalls - before.drawCalls) / n;
+    state.counters["software"] = tg->drawsInSoftware() ? 1 : 0;
 }
 
 void BM_BusyCafe(benchmark::State& state) { run(state, false, false); }
 void BM_NewMenu(benchmark::State& state) { run(state, false, true); }
 void BM_WindowBusyCafe(benchmark::State& state) { run(state, true, false); }
 void BM_WindowNewMenu(benchmark::State& state) { run(state, true, true); }
+void BM_WindowGLBusyCafe(benchmark::State& state) { run(state, true, false, rt::Backend::WindowDrawing::Accelerated); }
+void BM_WindowGLNewMenu(benchmark::State& state) { run(state, true, true, rt::Backend::WindowDrawing::Accelerated); }
 
 }  // namespace
 
@@ -194,5 +200,7 @@ BENCHMARK(BM_BusyCafe)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::
 BENCHMARK(BM_NewMenu)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WindowBusyCafe)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WindowNewMenu)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowGLBusyCafe)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowGLNewMenu)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

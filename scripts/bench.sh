@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every benchmark in bench/ (not part of the tests), each program RUNS times (default 5, at least
 # 5) as separate processes, under Xvfb when it is installed (the window renderer's benchmarks need a display),
-# then the CPU per frame of the still title in a window. Inside a run every benchmark is repeated REPS times
+# then the CPU per frame of the still title in a window and the first window frame against a plain SDL program's
+# (scripts/first-frame.sh). Inside a run every benchmark is repeated REPS times
 # (default 3) in random interleaved order, so the two sides of a pair meet the same load.
 # Prints Google Benchmark's tables as it goes, then the spread of every figure, and last one summary line per
 # figure: "ratio NAME_wall VALUE" and "ratio NAME_cpu VALUE" (the median over runs and repetitions of project /
@@ -33,6 +34,7 @@ idle=""
 if command -v xvfb-run >/dev/null && [ -x build-bench/app/cafe ]; then
   bash scripts/idle-cpu.sh build-bench/app/cafe "$runs" | tee "$out/idle.txt"
   idle=$(sed -n 's/^time idle_title_cpu_per_frame //p' "$out/idle.txt")
+  RUNS=$((runs > 7 ? runs : 7)) bash scripts/first-frame.sh build-bench | tee "$out/first.txt"
 fi
 python3 - "$out" "$idle" <<'EOF'
 import glob, json, os, statistics, sys
@@ -55,11 +57,12 @@ PAIRS = [
     # The costliest frame against the busy café's (goal: at most 2).
     ("new_menu_over_busy_cafe", "BM_NewMenu", "BM_BusyCafe"),
     ("window_new_menu_over_busy_cafe", "BM_WindowNewMenu", "BM_WindowBusyCafe"),
+    ("window_gl_new_menu_over_busy_cafe", "BM_WindowGLNewMenu", "BM_WindowGLBusyCafe"),
 ]
 # Per-object cost of the animated scene (microseconds per object), to read its growth with the count.
 PER_OBJECT = [("render_animated_per_object_%d" % n, "BM_RuntimeAnimated/%d" % n, n) for n in (100, 1000, 10000)]
 # The game's frames keep their own times beside their ratio.
-FRAMES = ("BM_BusyCafe", "BM_NewMenu", "BM_WindowBusyCafe", "BM_WindowNewMenu")
+FRAMES = ("BM_BusyCafe", "BM_NewMenu", "BM_WindowBusyCafe", "BM_WindowNewMenu", "BM_WindowGLBusyCafe", "BM_WindowGLNewMenu")
 SCALE = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 
 runs = {}  # (program, run, repetition) -> {benchmark: entry}
@@ -101,6 +104,9 @@ for b in names:
     lines.append("time %s_cpu %.1f" % (b, statistics.median(cpu)))
 if idle:
     lines.append("time idle_title_cpu_per_frame %s" % idle)
+if os.path.exists(os.path.join(out, "first.txt")):
+    with open(os.path.join(out, "first.txt")) as f:
+        lines += [l.strip() for l in f if l.startswith("ratio first_frame_")]
 print("\n== spread")
 print("\n".join(spreads))
 print("\n== summary")
