@@ -14,9 +14,10 @@ class BitmapData;
 
 class Backend {
   public:
-    // How a window draws: with the accelerated renderer, or with SDL's software renderer into the window's own
-    // surface. Auto draws in software when the accelerated renderer's GL rasterises on the CPU (a machine with
-    // no graphics hardware): there every pixel of a textured quad costs several times a software blit.
+    // How a window draws: with the accelerated renderer, or with SDL's software renderer into a canvas whose
+    // changed areas are copied to the window's own surface. Auto draws in software when the accelerated renderer's GL
+    // rasterises on the CPU (a machine with no graphics hardware): there every pixel of a textured quad costs several
+    // times a software blit.
     enum class WindowDrawing { Auto, Accelerated, Software };
     struct Options {
         bool headless = false;

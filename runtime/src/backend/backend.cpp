@@ -1,6 +1,6 @@
-// The two backends: an SDL window (the accelerated renderer, or SDL's software renderer into the window's own
-// surface where GL draws on the CPU), and headless drawing with SDL's software renderer into an offscreen surface.
-// Both draw the stage with renderTree.
+// The two backends: an SDL window (the accelerated renderer, or where GL draws on the CPU SDL's software renderer
+// into a canvas copied to the window's own surface), and headless drawing with SDL's software renderer into an
+// offscreen surface. Both draw the stage with renderTree.
 #include <SDL2/SDL.h>
 
 #include <cmath>
@@ -61,6 +61,15 @@ DrawList collectOverlay(SDL_Renderer* r, Stage& s, const StageFrame& f) {
     SDL_RenderSetClipRect(r, nullptr);
     if (!layer || !layer->visible || layer->parentRaw() != &s) return {};
     return collectTree(r, *layer, f.base * layer->localMatrix());
+}
+
+// Copies a rectangle of pixels between two surfaces of one size and format.
+void copyPixels(SDL_Surface* from, SDL_Surface* to, const SDL_Rect& r) {
+    const int bpp = from->format->BytesPerPixel;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        std::memcpy(static_cast<uint8_t*>(to->pixels) + size_t(y) * to->pitch + size_t(r.x) * bpp,
+                    static_cast<const uint8_t*>(from->pixels) + size_t(y) * from->pitch + size_t(r.x) * bpp,
+                    size_t(r.w) * bpp);
 }
 
 // Draws collected stage draws over the stage colour, then the unclipped layer.
@@ -296,6 +305,7 @@ class WindowBackend : public Backend {
         if (canvas_) SDL_DestroyTexture(canvas_);
         releaseRenderer(renderer_);
         SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
@@ -318,10 +328,11 @@ class WindowBackend : public Backend {
         }
     }
     // A frame whose draws are those of the last presented frame is not drawn again: the window still shows it.
-    // Frames are drawn into a canvas that keeps them (drawn in software, the window's own surface); a frame that
-    // differs from the last one in small areas is drawn again only there, and the canvas is shown.
+    // Frames are drawn into a canvas that keeps them (a texture, or drawn in software a surface); a frame that
+    // differs from the last one in small areas is drawn again only there, and the canvas is shown (in software,
+    // only those areas are copied to the window and sent to the window system).
     bool renderFrame(Stage& s) override {
-        if (surface_ && SDL_GetWindowSurface(window_) != surface_ && !openSurface()) return false;
+        if (surface_ && SDL_GetWindowSurface(window_) != shown_ && !openSurface()) return false;
         SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
         StageFrame f;
         DrawList list = collectStage(renderer_, s, double(outW_) / std::max(1, s.fullScreenWidth), f);
@@ -346,10 +357,9 @@ class WindowBackend : public Backend {
             for (const SDL_Rect& r : regions) drawStageRegion(renderer_, list, f, r);
         if (surface_) {
             SDL_RenderPresent(renderer_);  // what SDL holds back lands in the surface
-            if (partial)
-                SDL_UpdateWindowSurfaceRects(window_, regions.data(), int(regions.size()));
-            else
-                SDL_UpdateWindowSurface(window_);
+            if (!partial) regions.assign(1, {0, 0, surface_->w, surface_->h});
+            for (const SDL_Rect& r : regions) show(r);
+            SDL_UpdateWindowSurfaceRects(window_, regions.data(), int(regions.size()));
         } else {
             if (canvas) {
                 SDL_SetRenderTarget(renderer_, nullptr);
@@ -369,7 +379,7 @@ class WindowBackend : public Backend {
         auto f = lastFrame();
         return f && f->savePNG(path);
     }
-    // The canvas of the last frame read back (drawn in software, the window's surface); without one, the last
+    // The canvas of the last frame read back (a texture, or drawn in software a surface); without one, the last
     // stage drawn again into the back buffer (the presented buffer can't be read).
     std::shared_ptr<BitmapData> lastFrame() override {
         auto stage = lastStage_.lock();
@@ -415,11 +425,23 @@ class WindowBackend : public Backend {
     SDL_Texture* canvas_ = nullptr;
     int canvasW_ = 0, canvasH_ = 0;
     bool noCanvas_ = false;
-    // Drawn in software: the window's surface, which keeps the last frame (null with the accelerated renderer).
+    // Drawn in software: the canvas (32-bit ARGB, as headless) that keeps the last frame, and the window's own
+    // surface it is copied to (null with the accelerated renderer).
     SDL_Surface* surface_ = nullptr;
+    SDL_Surface* shown_ = nullptr;
 
-    // SDL's software renderer on the window's surface (again after the window's size changed). The surface is
-    // the window system's own image, not a texture of another renderer.
+    // A drawn area of the canvas into the window's surface (whose pixels may have another format).
+    void show(const SDL_Rect& r) {
+        const Uint32 f = shown_->format->format;
+        if (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888) {  // the same bytes (no alpha there)
+            copyPixels(surface_, shown_, r);
+            return;
+        }
+        SDL_Rect to = r;
+        SDL_BlitSurface(surface_, &r, shown_, &to);
+    }
+    // SDL's software renderer on a canvas of the window's size (again after the window's size changed). The
+    // window's surface is the window system's own image, not a texture of another renderer.
     bool openSurface() {
         if (renderer_) {
             releaseRenderer(renderer_);
@@ -427,10 +449,17 @@ class WindowBackend : public Backend {
             renderer_ = nullptr;
         }
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        surface_ = SDL_GetWindowSurface(window_);
-        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (surface_) SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+        shown_ = SDL_GetWindowSurface(window_);
+        if (shown_) surface_ = SDL_CreateRGBSurfaceWithFormat(0, shown_->w, shown_->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface_) {
+            SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+            renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        }
         if (!renderer_) {
-            surface_ = nullptr;
+            if (surface_) SDL_FreeSurface(surface_);
+            surface_ = shown_ = nullptr;
             return false;
         }
         setSoftwareSurface(renderer_, surface_);
