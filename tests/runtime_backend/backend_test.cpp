@@ -302,6 +302,24 @@ TEST_P(WindowBackend, APartlyChangedFrameIsTheWholeFrame) {
         size_t differ = 0;
         for (size_t i = 0; i < part->pixels().size(); ++i) differ += part->pixels()[i] != whole->pixels()[i];
         EXPECT_EQ(differ, 0u) << "frame " << f;
+        if (be->drawsInSoftware()) {
+            // Only the changed areas were copied to the window's own surface: it shows the whole frame too.
+            SDL_Surface* shown = nullptr;
+            for (Uint32 id = 1; id < 1000 && !shown; ++id)
+                if (SDL_Window* w = SDL_GetWindowFromID(id)) shown = SDL_GetWindowSurface(w);
+            ASSERT_TRUE(shown);
+            ASSERT_EQ(shown->w, part->width());
+            size_t off = 0;
+            for (int y = 0; y < shown->h; ++y)
+                for (int x = 0; x < shown->w; ++x) {
+                    Uint8 r, g, b;
+                    SDL_GetRGB(
+                        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shown->pixels) + y * shown->pitch)[x],
+                        shown->format, &r, &g, &b);
+                    off += (0xFF000000u | Uint32(r) << 16 | Uint32(g) << 8 | b) != part->getPixel32(x, y);
+                }
+            EXPECT_EQ(off, 0u) << "window surface, frame " << f;
+        }
     }
     st.removeChildren();
     be.reset();
