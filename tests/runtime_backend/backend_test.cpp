@@ -291,23 +291,13 @@ TEST_P(WindowBackend, APartlyChangedFrameIsTheWholeFrame) {
         if (f == 9) st.addChildAt(objs[2], 3);
         ASSERT_TRUE(be->renderFrame(st));
         auto part = be->lastFrame();
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = SDL_WINDOWEVENT_EXPOSED;  // the next frame is drawn whole
-        SDL_PushEvent(&e);
-        be->pollEvents(p);
-        ASSERT_TRUE(be->renderFrame(st));
-        auto whole = be->lastFrame();
-        ASSERT_TRUE(part && whole);
-        size_t differ = 0;
-        for (size_t i = 0; i < part->pixels().size(); ++i) differ += part->pixels()[i] != whole->pixels()[i];
-        EXPECT_EQ(differ, 0u) << "frame " << f;
         if (be->drawsInSoftware()) {
             // Only the changed areas were copied to the window's own surface: it shows the whole frame too.
             SDL_Surface* shown = nullptr;
             for (Uint32 id = 1; id < 1000 && !shown; ++id)
                 if (SDL_Window* w = SDL_GetWindowFromID(id)) shown = SDL_GetWindowSurface(w);
             ASSERT_TRUE(shown);
+            ASSERT_TRUE(part);
             ASSERT_EQ(shown->w, part->width());
             size_t off = 0;
             for (int y = 0; y < shown->h; ++y)
@@ -320,6 +310,17 @@ TEST_P(WindowBackend, APartlyChangedFrameIsTheWholeFrame) {
                 }
             EXPECT_EQ(off, 0u) << "window surface, frame " << f;
         }
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_EXPOSED;  // the next frame is drawn whole
+        SDL_PushEvent(&e);
+        be->pollEvents(p);
+        ASSERT_TRUE(be->renderFrame(st));
+        auto whole = be->lastFrame();
+        ASSERT_TRUE(part && whole);
+        size_t differ = 0;
+        for (size_t i = 0; i < part->pixels().size(); ++i) differ += part->pixels()[i] != whole->pixels()[i];
+        EXPECT_EQ(differ, 0u) << "frame " << f;
     }
     st.removeChildren();
     be.reset();
