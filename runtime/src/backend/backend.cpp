@@ -19,6 +19,10 @@
 
 namespace rt {
 
+namespace detail {
+bool x11WithoutGpu(SDL_Window* w);  // x11gpu.cpp
+}
+
 namespace {
 
 // The stage area in output pixels, and the base transform of the display list.
@@ -279,7 +283,10 @@ class WindowBackend : public Backend {
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             throw std::runtime_error(std::string("window backend: window: ") + SDL_GetError());
         }
-        if (o.drawing != WindowDrawing::Software) {
+        if (o.drawing == WindowDrawing::Auto && detail::x11WithoutGpu(window_))
+            log::write(LogLevel::Info, "Backend",
+                       "create() @ the display has no GL on graphics hardware, drawing in software");
+        else if (o.drawing != WindowDrawing::Software) {
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
             if (!renderer_)
                 log::write(
