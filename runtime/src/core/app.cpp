@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <map>
 #include <random>
@@ -418,11 +419,15 @@ int runApp(int argc, char** argv, const AppSetup& setup) {
             audio::loadManifest(gen + "/sounds/manifest.json");
         if (std::filesystem::exists(gen + "/bitmaps/manifest.json", ec))
             loadBitmapManifest(gen + "/bitmaps/manifest.json");
-        std::string libDir = sys::installDir() + "/assets/library";
-        if (std::filesystem::is_directory(libDir, ec)) Library::instance().loadFolder(libDir);
-        // The library files the build writes (the art's clips and pictures, tools/artgen).
-        if (std::filesystem::is_directory(gen + "/library", ec)) Library::instance().loadFolder(gen + "/library");
-        for (auto& p : Library::instance().check()) log::write(LogLevel::Warning, "Library", "check() @ " + p);
+        // The library is read while the window opens: neither needs the other.
+        auto library = std::async(std::launch::async, [gen] {
+            std::error_code ec;
+            std::string libDir = sys::installDir() + "/assets/library";
+            if (std::filesystem::is_directory(libDir, ec)) Library::instance().loadFolder(libDir);
+            // The library files the build writes (the art's clips and pictures, tools/artgen).
+            if (std::filesystem::is_directory(gen + "/library", ec)) Library::instance().loadFolder(gen + "/library");
+            return Library::instance().check();
+        });
 
         Backend::Options bo;
         bo.headless = headless;
@@ -430,6 +435,7 @@ int runApp(int argc, char** argv, const AppSetup& setup) {
         bo.height = DeviceProfile::current().screenHeight;
         bo.title = prog;
         backend = Backend::create(bo);
+        for (auto& p : library.get()) log::write(LogLevel::Warning, "Library", "check() @ " + p);
         // The stage's surface is the device's screen; a window shows it scaled to fit the desktop.
         stage.fullScreenWidth = bo.width;
         stage.fullScreenHeight = bo.height;

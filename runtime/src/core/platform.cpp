@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -356,6 +357,8 @@ bool enabled(LogLevel l) { return l != LogLevel::Off && (ls().capture || l >= ls
 void write(LogLevel l, const std::string& source, const std::string& line) {
     if (l == LogLevel::Off) return;
     std::string text = source + ": " + line;
+    static std::mutex mu;  // lines may come from start-up's helper threads too
+    std::lock_guard<std::mutex> lock(mu);
     if (ls().capture) ls().lines.push_back(text);
     if (ls().level != LogLevel::Off && l >= ls().level) std::fprintf(stderr, "%s\n", text.c_str());
 }
