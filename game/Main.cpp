@@ -178,13 +178,20 @@ void Main::startUp() {
             for (const auto& e : m->dataTable->parseAll()) problems.push_back(e);
         if (ok && problems.empty()) {
             m->dataReady = true;
-            // Damage that does not stop the game is named, all in one line.
-            if (auto damaged = m->damagedFiles(); !damaged.empty()) {
-                std::string line = "damaged files: ";
-                for (size_t i = 0; i < damaged.size(); ++i) line += (i ? ", " : "") + damaged[i];
-                BaseClass::logWarning(NAME, "textManager() @ " + line);
-                std::cerr << rt::AppIdentity::current().programName << ": warning: " << line << "\n";
-            }
+            // Damage that does not stop the game is named, all in one line, once the asset files are looked at
+            // (some 1,600 files, in the background: the title does not wait for them).
+            m->damageCheck = std::async(
+                std::launch::async, [damaged = m->textManager->damaged(), files = m->assetFilesToCheck()]() mutable {
+                    for (const auto& f : files) {
+                        const std::string what = rt::files::damage(f);
+                        if (!what.empty() && what != "missing") damaged.push_back(f + " (" + what + ")");
+                    }
+                    if (damaged.empty()) return;
+                    std::string line = "damaged files: ";
+                    for (size_t i = 0; i < damaged.size(); ++i) line += (i ? ", " : "") + damaged[i];
+                    BaseClass::logWarning(NAME, "textManager() @ " + line);
+                    std::cerr << rt::AppIdentity::current().programName << ": warning: " << line << "\n";
+                });
             return;
         }
         for (const auto& e : problems) {
@@ -219,17 +226,12 @@ void Main::startUp() {
     sceneController->toScene(titleSceneClass);
 }
 
-std::vector<std::string> Main::damagedFiles() const {
-    std::vector<std::string> out = textManager ? textManager->damaged() : std::vector<std::string>{};
+std::vector<std::string> Main::assetFilesToCheck() const {
     // The master database only when it is there: a missing one has its own page.
     std::vector<std::string> files;
     if (so && rt::files::exists(so->sql().getMsterDB_PATH())) files.push_back(so->sql().getMsterDB_PATH());
     for (auto& f : rt::Library::instance().assetFiles()) files.push_back(f);
-    for (const auto& f : files) {
-        const std::string what = rt::files::damage(f);
-        if (!what.empty() && what != "missing") out.push_back(f + " (" + what + ")");
-    }
-    return out;
+    return files;
 }
 
 void Main::keyDown(rt::Event& event) {

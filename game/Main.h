@@ -2,6 +2,7 @@
 // The root object: the root display container of the whole screen, the holder of the application's
 // constants and of every manager. It is created once; everything reaches it through getInstance().
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,9 +102,11 @@ class Main : public rt::Sprite {
     std::shared_ptr<BitmapDataMaster> bitmapDataMaster;
     std::shared_ptr<TextManager> textManager;
     bool dataReady = false;  // every data file read and parsed
-    // The data and asset files that arrived damaged (cut short, empty, undecodable), each "PATH (what)"; the
-    // start-up names them in one warning line once the data is ready.
-    std::vector<std::string> damagedFiles() const;
+    // The data and asset files that arrived damaged (cut short, empty, undecodable) are named in one warning line
+    // once the data is ready: the asset files (the master database and the library's pictures and sounds) are
+    // looked at in the background (damageCheck, which the end of the run waits for).
+    std::vector<std::string> assetFilesToCheck() const;
+    std::future<void> damageCheck;
     std::shared_ptr<SaveDataManager> saveDataManager;
     std::shared_ptr<Tables> dataTable;
     std::shared_ptr<ButtonManager> buttonManager;
