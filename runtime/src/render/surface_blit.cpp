@@ -44,22 +44,23 @@ inline __m128i div255x8(__m128i v) { return _mm_srli_epi16(_mm_mulhi_epu16(v, _m
 
 // Four pixels without modulation: the alpha lane blends 255 instead of the source alpha (SDL's rounding).
 inline __m128i blendPlain4(__m128i s, __m128i d) {
-    const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255),
-                  alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255);
+    const __m128i sv = _mm_or_si128(s, _mm_set1_epi32(int(0xFF000000u)));
     __m128i out[2];
     for (int half = 0; half < 2; ++half) {
-        const __m128i s16 = half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+        const __m128i s16 = half ? _mm_unpackhi_epi8(sv, zero) : _mm_unpacklo_epi8(sv, zero);
         const __m128i d16 = half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
-        const __m128i a = spreadAlpha(s16), k = _mm_sub_epi16(c255, a);
-        const __m128i sv = _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi16(alphaLane, c255), s16), alphaLane);
+        const __m128i a = spreadAlpha(half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero));
+        const __m128i k = _mm_sub_epi16(c255, a);
         out[half] =
-            _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sv, a), 8), _mm_srli_epi16(_mm_mullo_epi16(d16, k), 8));
+            _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, a), 8), _mm_srli_epi16(_mm_mullo_epi16(d16, k), 8));
     }
-    __m128i r = _mm_packus_epi16(out[0], out[1]);
+    const __m128i r = _mm_packus_epi16(out[0], out[1]);
     const __m128i sa = _mm_srli_epi32(s, 24);
-    const __m128i opaque = _mm_cmpeq_epi32(sa, _mm_set1_epi32(255)), clear = _mm_cmpeq_epi32(sa, _mm_setzero_si128());
-    r = _mm_or_si128(_mm_andnot_si128(opaque, r), _mm_and_si128(opaque, s));
-    return _mm_or_si128(_mm_andnot_si128(clear, r), _mm_and_si128(clear, d));
+    const __m128i opaque = _mm_cmpeq_epi32(sa, _mm_set1_epi32(255)), clear = _mm_cmpeq_epi32(sa, zero);
+    // Opaque pixels are the source's, clear ones stay.
+    const __m128i keep = _mm_or_si128(_mm_and_si128(opaque, s), _mm_and_si128(clear, d));
+    return _mm_or_si128(_mm_andnot_si128(_mm_or_si128(opaque, clear), r), keep);
 }
 
 // Four pixels under modulation: mul holds the colour mods (B G R, and 255 in the alpha lane) twice, amod the
@@ -135,27 +136,47 @@ void bilinearSpan(const ConstPixelView& img, bool flip, int64_t u, int64_t v, in
         const __m128i d = _mm_sub_epi16(b, a);
         return _mm_add_epi16(_mm_add_epi16(_mm_mulhi_epi16(d, w), _mm_and_si128(d, top)), a);
     };
-    for (; i + 2 <= n; i += 2, u += 2 * du, v += 2 * dv) {
-        const uint32_t *a0, *a1, *b0, *b1;
-        rows(u, v, a0, a1);
-        rows(u + du, v + dv, b0, b1);
-        const __m128i pa0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a0)),
-                      pb0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b0)),
-                      pa1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a1)),
-                      pb1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b1));
-        const __m128i top = _mm_unpacklo_epi32(pa0, pb0), bottom = _mm_unpacklo_epi32(pa1, pb1);  // c00 c00 c01 c01
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_or_si128(top, bottom), alpha), zero)) == 0xFFFF) {
-            out[i] = out[i + 1] = 0;  // clear all round: blends to nothing
-            continue;
+    // Four at a time where the places fit 16 bits: the four places in one register, the offsets of their pixels
+    // from one multiply-add of (x, y) by (1, stride).
+    if (img.w < 32768 && img.h < 32768 && img.stride < 32768 && n >= 4) {
+        const __m128i stepU = _mm_set1_epi32(int(4 * du)), stepV = _mm_set1_epi32(int(4 * dv));
+        const __m128i lo16 = _mm_set1_epi32(0xFFFF), lastRow = _mm_set1_epi32(last),
+                      strideMul = _mm_set1_epi32(1 | (img.stride << 16));
+        __m128i U = _mm_setr_epi32(int(u), int(u + du), int(u + 2 * du), int(u + 3 * du));
+        __m128i V = _mm_setr_epi32(int(v), int(v + dv), int(v + 2 * dv), int(v + 3 * dv));
+        const uint32_t* topBase = img.px + (flip ? img.stride : 0);
+        const uint32_t* bottomBase = img.px + (flip ? 0 : img.stride);
+        alignas(16) int off[4];
+        for (; i + 4 <= n; i += 4, u += 4 * du, v += 4 * dv, U = _mm_add_epi32(U, stepU), V = _mm_add_epi32(V, stepV)) {
+            __m128i iy = _mm_srai_epi32(V, 16);
+            if (flip) iy = _mm_sub_epi32(lastRow, iy);
+            const __m128i xy = _mm_or_si128(_mm_srai_epi32(U, 16), _mm_slli_epi32(iy, 16));
+            _mm_store_si128(reinterpret_cast<__m128i*>(off), _mm_madd_epi16(xy, strideMul));
+            auto pair = [](const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+            const __m128i top01 = _mm_unpacklo_epi32(pair(topBase + off[0]), pair(topBase + off[1]));
+            const __m128i bottom01 = _mm_unpacklo_epi32(pair(bottomBase + off[0]), pair(bottomBase + off[1]));
+            const __m128i top23 = _mm_unpacklo_epi32(pair(topBase + off[2]), pair(topBase + off[3]));
+            const __m128i bottom23 = _mm_unpacklo_epi32(pair(bottomBase + off[2]), pair(bottomBase + off[3]));
+            const __m128i any = _mm_or_si128(_mm_or_si128(top01, bottom01), _mm_or_si128(top23, bottom23));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(any, alpha), zero)) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), zero);  // clear all round: blends to nothing
+                continue;
+            }
+            const __m128i ex = _mm_and_si128(U, lo16), ey = _mm_and_si128(V, lo16);
+            const __m128i ex01 = _mm_shufflelo_epi16(ex, _MM_SHUFFLE(2, 2, 0, 0)),
+                          ey01 = _mm_shufflelo_epi16(ey, _MM_SHUFFLE(2, 2, 0, 0)),
+                          ex23 = _mm_shufflehi_epi16(ex, _MM_SHUFFLE(2, 2, 0, 0)),
+                          ey23 = _mm_shufflehi_epi16(ey, _MM_SHUFFLE(2, 2, 0, 0));
+            auto sample = [&](__m128i top, __m128i bottom, __m128i wx, __m128i wy) {
+                const __m128i hx = _mm_srai_epi16(wx, 15), hy = _mm_srai_epi16(wy, 15);
+                const __m128i t1 = lerp(_mm_unpacklo_epi8(top, zero), _mm_unpackhi_epi8(top, zero), wx, hx);
+                const __m128i t2 = lerp(_mm_unpacklo_epi8(bottom, zero), _mm_unpackhi_epi8(bottom, zero), wx, hx);
+                return lerp(t1, t2, wy, hy);
+            };
+            const __m128i r01 = sample(top01, bottom01, _mm_unpacklo_epi32(ex01, ex01), _mm_unpacklo_epi32(ey01, ey01));
+            const __m128i r23 = sample(top23, bottom23, _mm_unpackhi_epi32(ex23, ex23), _mm_unpackhi_epi32(ey23, ey23));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(r01, r23));
         }
-        const uint64_t w = uint64_t(u & 0xFFFF) | uint64_t((u + du) & 0xFFFF) << 16 | uint64_t(v & 0xFFFF) << 32 |
-                           uint64_t((v + dv) & 0xFFFF) << 48;
-        const __m128i ww = _mm_unpacklo_epi16(_mm_cvtsi64_si128(int64_t(w)), _mm_cvtsi64_si128(int64_t(w)));
-        const __m128i wx = _mm_unpacklo_epi32(ww, ww), wy = _mm_unpackhi_epi32(ww, ww);
-        const __m128i hx = _mm_srai_epi16(wx, 15), hy = _mm_srai_epi16(wy, 15);
-        const __m128i t1 = lerp(_mm_unpacklo_epi8(top, zero), _mm_unpackhi_epi8(top, zero), wx, hx);
-        const __m128i t2 = lerp(_mm_unpacklo_epi8(bottom, zero), _mm_unpackhi_epi8(bottom, zero), wx, hx);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lerp(t1, t2, wy, hy), zero));
     }
 #endif
     for (; i < n; ++i, u += du, v += dv) {
