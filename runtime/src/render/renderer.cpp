@@ -550,10 +550,15 @@ bool drawIntoSurface(Device& dev, const DrawOp& op, const Placement& p, const Mo
     const ConstPixelView& view = op.view;
     const Matrix& m = op.m;
     // The rectangle SDL takes, as copyTexture hands it over (floats, cut to whole pixels).
-    const float H = float(view.h * std::abs(p.sy));
-    const int fx = int(float(m.tx)), fw = int(float(view.w * p.sx)), fh = int(H);
+    // Placements far beyond what fits in the renderer's whole pixels (or 16.16 samples) are left to it.
+    constexpr double kMost = 16384;
+    const double W = view.w * p.sx, Hd = view.h * std::abs(p.sy);
+    if (!(W <= kMost && Hd <= kMost && std::abs(m.tx) <= 1e9 && std::abs(m.ty) <= 1e9)) return false;
+    const float H = float(Hd);
+    const int fx = int(float(m.tx)), fw = int(float(W)), fh = int(H);
     const bool turned = !(p.angle == 0 && p.sy > 0);
     if (!turned && (fw != view.w || fh != view.h)) return false;
+    if (turned && (view.w > kMost || view.h > kMost)) return false;
     DirectSurface direct(dev);
     if (!direct.known()) return false;
     ++stats().drawCalls;

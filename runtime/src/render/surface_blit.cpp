@@ -291,8 +291,8 @@ void blitTurned(const PixelView& dst, const IRect& clip, const ConstPixelView& i
         const double rx = area.x0 + 0.5 - p.x - p.cx, ry = Y + 0.5 - p.y - p.cy;
         int64_t u0, v0, du, dv;
         if (!resample) {
-            u0 = int64_t(int((icos * rx - isin * ry) + p.cx * 65536.0 - half));
-            v0 = int64_t(int((isin * rx + icos * ry) + p.cy * 65536.0 - half));
+            u0 = int64_t(std::trunc((icos * rx - isin * ry) + p.cx * 65536.0 - half));  // cut as SDL cuts it
+            v0 = int64_t(std::trunc((isin * rx + icos * ry) + p.cy * 65536.0 - half));
             du = icos, dv = isin;
         } else {
             // Where the stretch would be sampled (mirrored as the renderer mirrors it), in the image.
