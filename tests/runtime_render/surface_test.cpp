@@ -110,7 +110,9 @@ Difference drawBothWays(const Case& c) {
     return compare(*got[0], *got[1], *Screen(W, H).frame(root));
 }
 
-TEST(SurfaceDraw, UnscaledPicturesGiveSdlsPixels) {
+// Unscaled pictures, and scaled and smoothed ones that SDL stretches whole, give SDL's pixels (its blend's
+// roundings; its own stretch).
+TEST(SurfaceDraw, UprightPicturesGiveSdlsPixels) {
     const Case cases[] = {
         {"whole pixels", 40, 30, 10, 12, 1, 1, 0},
         {"fractions (cut as SDL cuts them)", 40, 30, 10.7, 12.3, 1, 1, 0},
@@ -122,6 +124,11 @@ TEST(SurfaceDraw, UnscaledPicturesGiveSdlsPixels) {
         {"1x1", 1, 1, 5, 5, 1, 1, 0},
         {"2x2", 2, 2, 5, 5, 1, 1, 0, true, 0.5},
         {"odd widths", 37, 3, 3, 90, 1, 1, 0},
+        {"scaled down, smoothed", 40, 30, 10.4, 12.6, 0.8, 0.7, 0},
+        {"scaled up, smoothed, translucent and tinted", 40, 30, 10, 12, 1.6, 1.3, 0, true, 0.7, 0.5, 0.9, 1},
+        {"scaled, smoothed, across the surface's edge", 40, 30, 95, -8, 1.5, 1.5, 0},
+        {"scaled, smoothed, across a mask (left to SDL)", 40, 30, 20, 20, 1.5, 1.5, 0, true, 1, 1, 1, 1, true},
+        {"scaled, nearest (left to SDL)", 40, 30, 10, 12, 1.5, 0.5, 0, false},
     };
     for (const Case& c : cases) {
         const Difference d = drawBothWays(c);

@@ -75,6 +75,7 @@ struct Device {
     std::vector<SDL_Vertex> verts;
     std::vector<int> indices;
     std::vector<uint32_t> staging;  // an image with its border, on its way to a page
+    std::vector<uint32_t> stretch;  // an image stretched by SDL, on its way into the surface
 
     void readInfo() {
         if (infoRead) return;
@@ -542,10 +543,24 @@ void executeFill(Device& dev, const DrawOp& op) {
     SDL_RenderFillRect(dev.renderer, &r);
 }
 
+// A w x h copy of an image stretched by SDL's own smoothing stretch, into out.
+bool stretchLinear(const ConstPixelView& v, int w, int h, std::vector<uint32_t>& out) {
+    out.resize(size_t(w) * size_t(h));
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(v.px), v.w, v.h, 32, v.stride * 4,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(out.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    const bool ok = src && dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0;
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(dst);
+    return ok;
+}
+
 // An image drawn straight into the software renderer's surface, with SDL's placement and roundings: unscaled
 // (a blended copy at the whole pixel SDL takes), or turned or mirrored (resampled and blended in one pass, where
-// SDL would filter the image into a temporary turned surface and blend that). Scaled without a turn it is left
-// to SDL (false), as is anything drawn through the renderer.
+// SDL would filter the image into a temporary turned surface and blend that). Scaled and smoothed without a turn,
+// SDL stretches the whole image and blends the stretch when the rectangle lies inside the clip or crosses the
+// surface's edge: so does this, with SDL's stretch and without its temporary surface. Other scaled draws are left
+// to SDL (false: it stretches only the part inside the clip), as is anything drawn through the renderer.
 bool drawIntoSurface(Device& dev, const DrawOp& op, const Placement& p, const Modulation& mod) {
     const ConstPixelView& view = op.view;
     const Matrix& m = op.m;
@@ -555,16 +570,25 @@ bool drawIntoSurface(Device& dev, const DrawOp& op, const Placement& p, const Mo
     const double W = view.w * p.sx, Hd = view.h * std::abs(p.sy);
     if (!(W <= kMost && Hd <= kMost && std::abs(m.tx) <= 1e9 && std::abs(m.ty) <= 1e9)) return false;
     const float H = float(Hd);
-    const int fx = int(float(m.tx)), fw = int(float(W)), fh = int(H);
+    const int fx = int(float(m.tx)), fy = int(float(m.ty)), fw = int(float(W)), fh = int(H);
     const bool turned = !(p.angle == 0 && p.sy > 0);
-    if (!turned && (fw != view.w || fh != view.h)) return false;
+    const bool stretched = !turned && (fw != view.w || fh != view.h);
+    if (stretched && (!op.smooth || fw <= 0 || fh <= 0)) return false;
     if (turned && (view.w > kMost || view.h > kMost)) return false;
     DirectSurface direct(dev);
     if (!direct.known()) return false;
+    if (stretched && direct.ready()) {
+        const PixelView& s = direct.view();
+        const IRect& a = direct.area();
+        const bool crossesEdge = fx < 0 || fy < 0 || fx + fw > s.w || fy + fh > s.h;
+        if (!crossesEdge && !(fx >= a.x0 && fy >= a.y0 && fx + fw <= a.x1 && fy + fh <= a.y1)) return false;
+        if (!stretchLinear(view, fw, fh, dev.stretch)) return false;
+    }
     ++stats().drawCalls;
     if (!direct.ready()) return true;
     if (!turned) {
-        blitImage(direct.view(), direct.area(), view, fx, int(float(m.ty)), mod);
+        const ConstPixelView img = stretched ? ConstPixelView{dev.stretch.data(), fw, fh, fw} : view;
+        blitImage(direct.view(), direct.area(), img, fx, fy, mod);
         return true;
     }
     TurnedPlacement t;
