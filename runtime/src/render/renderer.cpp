@@ -1,8 +1,10 @@
 // Drawing of the display tree. Every leaf hands an image (bitmap pixels, a device-resolution raster of vector
 // content, or a text raster) to drawImage, which draws it either through an SDL renderer or into bitmap pixels
 // with our own compositor. On an accelerated renderer small images are packed into atlas pages and consecutive
-// draws from one page go out as one SDL_RenderGeometry call; SDL's software renderer (headless) draws each image
-// with SDL_RenderCopyEx, which leaves no seams between the triangles of a quad.
+// draws from one page go out as one SDL_RenderGeometry call. On SDL's software renderer each image is one copy
+// (no seams between the triangles of a quad); when its target surface is known (headless), upright, turned and
+// mirrored images are blended into that surface directly with SDL's own arithmetic (surface_blit.h), and only
+// the rest goes through SDL_RenderCopyEx.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
