@@ -1,5 +1,6 @@
-// Images blended straight into an ARGB8888 surface with the roundings of SDL's software renderer, so that a
-// draw gives the pixels SDL's blit would (unscaled) or close to them (turned), without its temporary surfaces.
+// Images blended straight into an ARGB8888 surface with the samples and roundings of SDL's software renderer, so
+// that a draw gives the pixels SDL would give (close to them for scaled, turned and smoothed images, which SDL
+// filters twice), without its temporary surfaces.
 #include "surface_blit.h"
 
 #include <algorithm>

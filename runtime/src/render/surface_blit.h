@@ -33,9 +33,10 @@ struct TurnedPlacement {
 };
 
 // The image placed by p, resampled (bilinear when smooth, nearest otherwise; a quarter turn moves pixels
-// unfiltered) and blended inside clip, which lies inside dst. Each row's span of pixels whose sample lies
-// inside the image is found from the row's first sample and the step, in 16.16 fixed point; a smoothed sample
-// needs all four of its neighbours inside the image, as in SDL's rotation.
+// unfiltered) and blended inside clip, which lies inside dst. The samples are SDL's, except for an image both
+// scaled and smoothed: SDL stretches it, then turns the stretch; here it is sampled once, at the same places. Each
+// row's span of pixels whose sample lies inside the image is found from the row's first sample and the step, in 16.16
+// fixed point; a smoothed sample needs all four of its neighbours inside the image, as in SDL's rotation.
 void blitTurned(const PixelView& dst, const IRect& clip, const ConstPixelView& img, const TurnedPlacement& p,
                 bool smooth, const Modulation& mod);
 
