@@ -317,12 +317,7 @@ TEST(SolidFill, TranslucentRectanglesMatchTheirRasters) {
     ct.greenMultiplier = 0.5;
     faded->setColorTransform(ct);
     auto masked = rect(0, 0, W, H, 0xF0C040, 0.8);
-    auto mask = std::make_shared<Shape>();
-    mask->graphics().beginFill(0);
-    mask->graphics().drawRect(30, 20, 25, 17);
-    mask->graphics().endFill();
-    root.addChild(mask);
-    masked->setMask(mask);
+    maskByRect(root, *masked, 30, 20, 25, 17);
     rect(60.5, 10.25, 20, 20, 0x20A040, 0.7);  // fractions: a raster with soft edges
 
     std::shared_ptr<BitmapData> got[2];

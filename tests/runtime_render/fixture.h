@@ -10,6 +10,7 @@
 
 #include "rt/bitmap.h"
 #include "rt/display.h"
+#include "rt/graphics.h"
 #include "rt/render.h"
 
 namespace rtest {
@@ -84,6 +85,17 @@ inline std::shared_ptr<rt::BitmapData> pixels(int w, int h, std::initializer_lis
         ++i;
     }
     return bd;
+}
+
+// Masks target by a w x h rectangle at (x, y), added to parent.
+inline void maskByRect(rt::DisplayObjectContainer& parent, rt::DisplayObject& target, double x, double y, double w,
+                       double h) {
+    auto mask = std::make_shared<rt::Shape>();
+    mask->graphics().beginFill(0);
+    mask->graphics().drawRect(x, y, w, h);
+    mask->graphics().endFill();
+    parent.addChild(mask);
+    target.setMask(mask);
 }
 
 // Extent of pixels that differ from the background: {x0, y0, x1, y1} inclusive, x0 = -1 when none.

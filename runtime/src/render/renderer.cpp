@@ -1,8 +1,10 @@
 // Drawing of the display tree. Every leaf hands an image (bitmap pixels, a device-resolution raster of vector
 // content, or a text raster) to drawImage, which draws it either through an SDL renderer or into bitmap pixels
 // with our own compositor. On an accelerated renderer small images are packed into atlas pages and consecutive
-// draws from one page go out as one SDL_RenderGeometry call; SDL's software renderer (headless) draws each image
-// with SDL_RenderCopyEx, which leaves no seams between the triangles of a quad.
+// draws from one page go out as one SDL_RenderGeometry call. On SDL's software renderer each image is one copy
+// (no seams between the triangles of a quad); when its target surface is known (headless), upright, turned and
+// mirrored images are blended into that surface directly with SDL's own arithmetic (surface_blit.h), and only
+// the rest goes through SDL_RenderCopyEx.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include "rt/bitmap.h"
 #include "rt/display.h"
 #include "rt/platform.h"
+#include "surface_blit.h"
 
 namespace rt {
 
@@ -74,6 +77,7 @@ struct Device {
     std::vector<SDL_Vertex> verts;
     std::vector<int> indices;
     std::vector<uint32_t> staging;  // an image with its border, on its way to a page
+    std::vector<uint32_t> stretch;  // an image stretched by SDL, on its way into the surface
 
     void readInfo() {
         if (infoRead) return;
@@ -483,6 +487,44 @@ void blendFill(uint32_t* px, int stride, const SDL_Rect& r, uint32_t c) {
     }
 }
 
+// The surface of SDL's software renderer when the drawing may write into it itself (its format known, no
+// render target), locked, with the part a draw may touch: the renderer's clip inside the surface. What SDL
+// holds back is drawn first.
+class DirectSurface {
+  public:
+    explicit DirectSurface(Device& dev) {
+        SDL_Surface* s = dev.surface;
+        if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_GetRenderTarget(dev.renderer)) return;
+        known_ = true;
+        area_ = {0, 0, s->w, s->h};
+        if (SDL_RenderIsClipEnabled(dev.renderer)) {
+            SDL_Rect c;
+            SDL_RenderGetClipRect(dev.renderer, &c);
+            area_ = area_.intersect({c.x, c.y, c.x + c.w, c.y + c.h});
+        }
+        if (area_.empty()) return;
+        SDL_RenderFlush(dev.renderer);
+        if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+        s_ = s;
+        view_ = {static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
+    }
+    ~DirectSurface() {
+        if (s_ && SDL_MUSTLOCK(s_)) SDL_UnlockSurface(s_);
+    }
+    DirectSurface(const DirectSurface&) = delete;
+    DirectSurface& operator=(const DirectSurface&) = delete;
+    bool known() const { return known_; }         // the drawing goes into the surface (even when nothing shows)
+    bool ready() const { return s_ != nullptr; }  // and there is somewhere to draw
+    const PixelView& view() const { return view_; }
+    const IRect& area() const { return area_; }
+
+  private:
+    bool known_ = false;
+    SDL_Surface* s_ = nullptr;
+    PixelView view_;
+    IRect area_;
+};
+
 // A solid fill: one blended rectangle of the renderer (no texture to sample; on SDL's software renderer one
 // pass over the pixels instead of a blit of a raster of the same colour).
 void executeFill(Device& dev, const DrawOp& op) {
@@ -491,24 +533,73 @@ void executeFill(Device& dev, const DrawOp& op) {
     if ((c >> 24) == 0) return;
     ++stats().drawCalls;
     SDL_Rect r{int(op.m.tx), int(op.m.ty), op.view.w, op.view.h};
-    SDL_Surface* s = dev.surface;
-    if (s && s->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_GetRenderTarget(dev.renderer)) {
-        if (SDL_RenderIsClipEnabled(dev.renderer)) {
-            SDL_Rect clip;
-            SDL_RenderGetClipRect(dev.renderer, &clip);
-            if (!SDL_IntersectRect(&r, &clip, &r)) return;
-        }
-        const SDL_Rect all{0, 0, s->w, s->h};
-        if (!SDL_IntersectRect(&r, &all, &r)) return;
-        SDL_RenderFlush(dev.renderer);  // what SDL holds back lands first
-        if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
-        blendFill(static_cast<uint32_t*>(s->pixels), s->pitch / 4, r, c);
-        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    DirectSurface direct(dev);
+    if (direct.known()) {
+        if (!direct.ready()) return;
+        const IRect a = direct.area().intersect({r.x, r.y, r.x + r.w, r.y + r.h});
+        if (!a.empty()) blendFill(direct.view().px, direct.view().stride, {a.x0, a.y0, a.width(), a.height()}, c);
         return;
     }
     SDL_SetRenderDrawBlendMode(dev.renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(dev.renderer, Uint8(c >> 16), Uint8(c >> 8), Uint8(c), Uint8(c >> 24));
     SDL_RenderFillRect(dev.renderer, &r);
+}
+
+// A w x h copy of an image stretched by SDL's own smoothing stretch, into out.
+bool stretchLinear(const ConstPixelView& v, int w, int h, std::vector<uint32_t>& out) {
+    out.resize(size_t(w) * size_t(h));
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(v.px), v.w, v.h, 32, v.stride * 4,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(out.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    const bool ok = src && dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0;
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(dst);
+    return ok;
+}
+
+// An image drawn straight into the software renderer's surface, with SDL's placement and roundings: unscaled
+// (a blended copy at the whole pixel SDL takes), or turned or mirrored (resampled and blended in one pass, where
+// SDL would filter the image into a temporary turned surface and blend that). Scaled and smoothed without a turn,
+// SDL stretches the whole image and blends the stretch when the rectangle lies inside the clip or crosses the
+// surface's edge: so does this, with SDL's stretch and without its temporary surface. Other scaled draws are left
+// to SDL (false: it stretches only the part inside the clip), as is anything drawn through the renderer.
+bool drawIntoSurface(Device& dev, const DrawOp& op, const Placement& p, const Modulation& mod) {
+    const ConstPixelView& view = op.view;
+    const Matrix& m = op.m;
+    // The rectangle SDL takes, as copyTexture hands it over (floats, cut to whole pixels).
+    // Placements far beyond what fits in the renderer's whole pixels (or 16.16 samples) are left to it.
+    constexpr double kMost = 16384;
+    const double W = view.w * p.sx, Hd = view.h * std::abs(p.sy);
+    if (!(W <= kMost && Hd <= kMost && std::abs(m.tx) <= 1e9 && std::abs(m.ty) <= 1e9)) return false;
+    const float H = float(Hd);
+    const int fx = int(float(m.tx)), fy = int(float(m.ty)), fw = int(float(W)), fh = int(H);
+    const bool turned = !(p.angle == 0 && p.sy > 0);
+    const bool stretched = !turned && (fw != view.w || fh != view.h);
+    if (stretched && (!op.smooth || fw <= 0 || fh <= 0)) return false;
+    if (turned && (view.w > kMost || view.h > kMost)) return false;
+    DirectSurface direct(dev);
+    if (!direct.known()) return false;
+    if (stretched && direct.ready()) {
+        const PixelView& s = direct.view();
+        const IRect& a = direct.area();
+        const bool crossesEdge = fx < 0 || fy < 0 || fx + fw > s.w || fy + fh > s.h;
+        if (!crossesEdge && !(fx >= a.x0 && fy >= a.y0 && fx + fw <= a.x1 && fy + fh <= a.y1)) return false;
+        if (!stretchLinear(view, fw, fh, dev.stretch)) return false;
+    }
+    ++stats().drawCalls;
+    if (!direct.ready()) return true;
+    if (!turned) {
+        const ConstPixelView img = stretched ? ConstPixelView{dev.stretch.data(), fw, fh, fw} : view;
+        blitImage(direct.view(), direct.area(), img, fx, fy, mod);
+        return true;
+    }
+    TurnedPlacement t;
+    t.flip = p.sy < 0;
+    t.x = fx, t.y = int(float(m.ty - (t.flip ? H : 0))), t.w = fw, t.h = fh;
+    t.cx = 0, t.cy = t.flip ? H : 0;
+    t.angle = p.angle;
+    blitTurned(direct.view(), direct.area(), view, t, op.smooth, mod);
+    return true;
 }
 
 // Issues one collected draw (the clip is already set).
@@ -587,6 +678,11 @@ void execute(SDL_Renderer* r, const std::shared_ptr<Device>& self, const DrawOp&
         drawTiled(dev, dt, op, m, mode);
         return;
     }
+    if (mulsInRange && noOffsets &&
+        drawIntoSurface(
+            dev, op, p,
+            {unit8(ct.redMultiplier), unit8(ct.greenMultiplier), unit8(ct.blueMultiplier), unit8(ct.alphaMultiplier)}))
+        return;
     if (mulsInRange && (noOffsets || additive)) {
         // Multipliers by colour and alpha modulation; non-negative offsets by a second, additive pass of the
         // image's silhouette: (c*m + o)*a + d*(1-a) = c*m*a + d*(1-a) + o*a.
