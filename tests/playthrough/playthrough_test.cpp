@@ -272,9 +272,14 @@ TEST_F(Playthrough, FromTheFirstStartToTheEnding) {
         "playthrough: %.0f s of game time in %.1f s of wall time (%.0fx real time), peak memory %ld kB, %lld "
         "taps, %lld drags\n",
         gameSec, wall, gameSec / std::max(wall, 1e-3), statusKb("VmHWM:"), bot.taps, bot.drags);
-    if (screen)
-        std::printf("drawn every %lld steps: cached rasters at most %.1f MB, %.1f MB at the end\n", renderEvery,
-                    double(t.rasterPeak) / (1 << 20), double(rt::rasterBytes()) / (1 << 20));
+    if (screen) {
+        const rt::RenderStats rs = rt::renderStats();
+        std::printf(
+            "drawn every %lld steps: cached rasters at most %.1f MB, %.1f MB at the end; %llu shape and %llu "
+            "text rasters made\n",
+            renderEvery, double(t.rasterPeak) / (1 << 20), double(rt::rasterBytes()) / (1 << 20),
+            (unsigned long long)rs.shapeRasters, (unsigned long long)rs.textRasters);
+    }
     std::printf("chapters: %s\n", joined(t.chapters).c_str());
     std::printf("longest wait of a balloon %lld s\n", (long long)(bot.longestWaitMs / 1000));
     std::printf("review requests %d, new-year banners %d, new-dish announcements %d\n", t.reviewRequests, t.banners,
