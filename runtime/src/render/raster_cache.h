@@ -17,7 +17,8 @@ inline uint64_t rasterFrameNow = 1;
 void beginRasterFrame();
 
 // A raster an owner keeps, in the budget's list while it holds pixels. Owners implement drop() and call kept()
-// when they make the raster and drawn() when they draw it again; the destructor takes it off the list.
+// when they make the raster and drawn() when they draw it again. The destructor takes it off the list; owners
+// call forget() first in theirs, so that it is off the list before their pixels go.
 class CachedRaster {
   public:
     CachedRaster() = default;
