@@ -15,7 +15,9 @@
 #include "player_bot.h"
 #include "support/devserver_process.h"
 #include "rt/audio.h"
+#include "rt/backend.h"
 #include "rt/bitmap.h"
+#include "rt/render.h"
 #include "pop/ConversationPop.h"
 #include "pop/EndingPop.h"
 
@@ -48,6 +50,7 @@ struct Trace {
     bool ended = false, titleBack = false;
     int reviewRequests = 0, banners = 0, newDishNotes = 0;
     std::vector<long> rssByYear;
+    size_t rasterPeak = 0;  // bytes of cached shape and text rasters, at their most (with CAFE_PLAYTHROUGH_RENDER)
 };
 
 // A line of /proc/self/status in kB: "VmRSS:" (resident now), "VmHWM:" (the peak).
@@ -133,6 +136,11 @@ class Playthrough : public CafeTest {
   protected:
     playbot::PlayerBot bot;
     std::function<bool()> stopWhen;  // a moment to stop at (the kills)
+    // With CAFE_PLAYTHROUGH_RENDER=N: the stage is drawn headless every N steps, as a player's screen would show
+    // it, so that its rasters are made (the memory figures then include them); CAFE_PLAYTHROUGH_RASTER_MB sets
+    // their budget (to compare budgets).
+    std::unique_ptr<rt::Backend> screen;
+    long long renderEvery = 0;
 
     // The program's start-up with the build's generated sounds and bitmaps, as the program loads them.
     void start() {
@@ -146,6 +154,13 @@ class Playthrough : public CafeTest {
         rt::Settings::instance().set("push.host", server.url(""));
         launch(kFps);
         rt::log::setLevel(rt::LogLevel::Warning);
+        if (const char* n = std::getenv("CAFE_PLAYTHROUGH_RENDER"); n && std::atoll(n) > 0) {
+            renderEvery = std::atoll(n);
+            if (const char* mb = std::getenv("CAFE_PLAYTHROUGH_RASTER_MB"))
+                rt::Settings::instance().set("render.rasterBudgetMB", mb);
+            auto& st = rt::Player::instance().stage();
+            screen = rt::Backend::create({true, st.fullScreenWidth, st.fullScreenHeight, ""});
+        }
     }
 
     std::shared_ptr<StoreScene> scene() const {
@@ -226,6 +241,10 @@ class Playthrough : public CafeTest {
                     std::fprintf(stdout, "[%lld] year %d chapters %zu last '%s' taps %lld drags %lld\n", t.frames,
                                  sd.yearLevel(), t.chapters.size(), bot.lastAction.c_str(), bot.taps, bot.drags);
             }
+            if (screen && step % renderEvery == 0) {
+                screen->renderFrame(rt::Player::instance().stage());
+                t.rasterPeak = std::max(t.rasterPeak, rt::rasterBytes());
+            }
             if (step % 4 == 0 && bot.step()) {
                 t.events.push_back(std::to_string(t.frames) + " " + bot.lastAction);
                 if (verbose > 1) std::fprintf(stdout, "%s\n", t.events.back().c_str());
@@ -253,6 +272,14 @@ TEST_F(Playthrough, FromTheFirstStartToTheEnding) {
         "playthrough: %.0f s of game time in %.1f s of wall time (%.0fx real time), peak memory %ld kB, %lld "
         "taps, %lld drags\n",
         gameSec, wall, gameSec / std::max(wall, 1e-3), statusKb("VmHWM:"), bot.taps, bot.drags);
+    if (screen) {
+        const rt::RenderStats rs = rt::renderStats();
+        std::printf(
+            "drawn every %lld steps: cached rasters at most %.1f MB, %.1f MB at the end; %llu shape and %llu "
+            "text rasters made\n",
+            renderEvery, double(t.rasterPeak) / (1 << 20), double(rt::rasterBytes()) / (1 << 20),
+            (unsigned long long)rs.shapeRasters, (unsigned long long)rs.textRasters);
+    }
     std::printf("chapters: %s\n", joined(t.chapters).c_str());
     std::printf("longest wait of a balloon %lld s\n", (long long)(bot.longestWaitMs / 1000));
     std::printf("review requests %d, new-year banners %d, new-dish announcements %d\n", t.reviewRequests, t.banners,

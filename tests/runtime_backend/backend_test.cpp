@@ -10,6 +10,7 @@
 #include "rt/display.h"
 #include "rt/graphics.h"
 #include "rt/platform.h"
+#include "rt/render.h"
 #include "rt/stage.h"
 #include "rt/text.h"
 
@@ -45,6 +46,41 @@ std::unique_ptr<Backend> windowOnPlayerStage(Player& p, int w, int h, std::strin
 // The window tests run with both ways a window draws: the accelerated renderer into a canvas texture, and SDL's
 // software renderer into the window's own surface.
 class WindowBackend : public ::testing::TestWithParam<Backend::WindowDrawing> {};
+
+// Draws a frame (only where it changed, when the window can), then the same frame whole after an expose: the
+// number of pixels in which the two differ, and drawn in software those in which the window's own surface differs
+// from the first (-1 when a frame was not drawn).
+long partlyAgainstWhole(Backend& be, Player& p, Stage& st) {
+    if (!be.renderFrame(st)) return -1;
+    auto part = be.lastFrame();
+    if (!part) return -1;
+    long differ = 0;
+    if (be.drawsInSoftware()) {
+        // Only the changed areas were copied to the window's own surface: it shows the whole frame too.
+        SDL_Surface* shown = nullptr;
+        for (Uint32 id = 1; id < 1000 && !shown; ++id)
+            if (SDL_Window* w = SDL_GetWindowFromID(id)) shown = SDL_GetWindowSurface(w);
+        if (!shown || shown->w != part->width() || shown->h != part->height()) return -1;
+        for (int y = 0; y < shown->h; ++y)
+            for (int x = 0; x < shown->w; ++x) {
+                Uint8 r, g, b;
+                SDL_GetRGB(
+                    reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shown->pixels) + y * shown->pitch)[x],
+                    shown->format, &r, &g, &b);
+                differ += (0xFF000000u | Uint32(r) << 16 | Uint32(g) << 8 | b) != part->getPixel32(x, y);
+            }
+    }
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;  // the next frame is drawn whole
+    SDL_PushEvent(&e);
+    be.pollEvents(p);
+    if (!be.renderFrame(st)) return -1;
+    auto whole = be.lastFrame();
+    if (!whole) return -1;
+    for (size_t i = 0; i < part->pixels().size(); ++i) differ += part->pixels()[i] != whole->pixels()[i];
+    return differ;
+}
 
 std::string drawingName(const ::testing::TestParamInfo<Backend::WindowDrawing>& i) {
     return i.param == Backend::WindowDrawing::Software ? "Software" : "Accelerated";
@@ -289,39 +325,51 @@ TEST_P(WindowBackend, APartlyChangedFrameIsTheWholeFrame) {
         objs[size_t(f) % objs.size()]->setAlpha(1 - f * 0.06);
         if (f == 6) st.removeChild(objs[2]);
         if (f == 9) st.addChildAt(objs[2], 3);
-        ASSERT_TRUE(be->renderFrame(st));
-        auto part = be->lastFrame();
-        if (be->drawsInSoftware()) {
-            // Only the changed areas were copied to the window's own surface: it shows the whole frame too.
-            SDL_Surface* shown = nullptr;
-            for (Uint32 id = 1; id < 1000 && !shown; ++id)
-                if (SDL_Window* w = SDL_GetWindowFromID(id)) shown = SDL_GetWindowSurface(w);
-            ASSERT_TRUE(shown);
-            ASSERT_TRUE(part);
-            ASSERT_EQ(shown->w, part->width());
-            size_t off = 0;
-            for (int y = 0; y < shown->h; ++y)
-                for (int x = 0; x < shown->w; ++x) {
-                    Uint8 r, g, b;
-                    SDL_GetRGB(
-                        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shown->pixels) + y * shown->pitch)[x],
-                        shown->format, &r, &g, &b);
-                    off += (0xFF000000u | Uint32(r) << 16 | Uint32(g) << 8 | b) != part->getPixel32(x, y);
-                }
-            EXPECT_EQ(off, 0u) << "window surface, frame " << f;
-        }
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = SDL_WINDOWEVENT_EXPOSED;  // the next frame is drawn whole
-        SDL_PushEvent(&e);
-        be->pollEvents(p);
-        ASSERT_TRUE(be->renderFrame(st));
-        auto whole = be->lastFrame();
-        ASSERT_TRUE(part && whole);
-        size_t differ = 0;
-        for (size_t i = 0; i < part->pixels().size(); ++i) differ += part->pixels()[i] != whole->pixels()[i];
-        EXPECT_EQ(differ, 0u) << "frame " << f;
+        EXPECT_EQ(partlyAgainstWhole(*be, p, st), 0) << "frame " << f;
     }
+    st.removeChildren();
+    be.reset();
+    p.reset();
+}
+
+// With no budget for cached rasters, shapes and text taken off for a frame lose theirs and are rasterised again
+// when they come back: the window draws them again where they are, whatever it drew there before.
+TEST_P(WindowBackend, RastersLetGoAndMadeAgainAreDrawnWhereTheyChanged) {
+    Player& p = Player::instance();
+    std::string why;
+    auto be = windowOnPlayerStage(p, 320, 560, why, GetParam());
+    if (!be) GTEST_SKIP() << "no video device: " << why;
+    Settings::instance().set("render.rasterBudgetMB", "0");
+    Stage& st = p.stage();
+    st.addChild(std::make_shared<Bitmap>(std::make_shared<BitmapData>(640, 1120, false, 0xFFF5E6C8)));
+    std::vector<std::shared_ptr<DisplayObject>> objs;
+    for (int i = 0; i < 8; ++i) {
+        std::shared_ptr<DisplayObject> o;
+        if (i % 2 == 0) {
+            auto sh = std::make_shared<Shape>();
+            sh->graphics().beginFill(0x3366CC, 0.7);
+            sh->graphics().drawCircle(0, 0, 40 + i * 5);
+            o = sh;
+        } else {
+            auto t = std::make_shared<TextField>();
+            t->setText("ブレンド " + std::to_string(i));
+            o = t;
+        }
+        o->x = 80 + (i % 3) * 190;
+        o->y = 100 + (i / 3) * 300;
+        st.addChild(o);
+        objs.push_back(o);
+    }
+    be->renderFrame(st);
+    const RenderStats before = renderStats();
+    for (int f = 1; f <= 6; ++f) {
+        for (size_t i = 0; i < objs.size(); ++i) objs[i]->visible = (i + size_t(f)) % 3 != 0;
+        EXPECT_EQ(partlyAgainstWhole(*be, p, st), 0) << "frame " << f;
+    }
+    const RenderStats after = renderStats();
+    EXPECT_GT(after.shapeRasters - before.shapeRasters, 0u) << "shapes were rasterised again";
+    EXPECT_GT(after.textRasters - before.textRasters, 0u) << "text was composed again";
+    Settings::instance().set("render.rasterBudgetMB", std::to_string(kDefaultRasterBudgetMB));
     st.removeChildren();
     be.reset();
     p.reset();

@@ -1,5 +1,6 @@
 #pragma once
 // Rendering of the display tree: the one drawing path of the backends (rt/backend.h) and of BitmapData::draw.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -75,6 +76,11 @@ struct RenderStats {
     uint64_t drawCalls = 0;     // textured draws issued to SDL renderers (one per batch, one per lone image)
 };
 RenderStats renderStats();
+// Bytes of pixels held now by the cached rasters of vector content and text fields. They are kept within a budget
+// (setting "render.rasterBudgetMB", in MB): past it, those drawn least recently are let go (made again when next
+// drawn); those the current and the last frame draw always stay.
+size_t rasterBytes();
+constexpr int64_t kDefaultRasterBudgetMB = 16;
 // Must be called before SDL_DestroyRenderer on a renderer that renderTree drew with: forgets its textures.
 void releaseRenderer(SDL_Renderer* r);
 // Tells the drawing that r is SDL's software renderer drawing into surface s (ARGB8888, the renderer's own

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "internal.h"
+#include "raster_cache.h"
 #include "rt/bitmap.h"
 
 namespace rt {
@@ -239,14 +240,33 @@ struct Graphics::Impl {
     Point pen;
     uint64_t version = detail::nextVersion();
 
-    // Device rasters of the last transforms used (a shape usually shows under one or two).
-    struct Raster {
+    // Device rasters of the last transforms used (a shape usually shows under one or two), within the rasters'
+    // budget: one let go has no image and is made again when next drawn.
+    struct Raster : detail::CachedRaster {
         uint64_t version = 0;
         double a = 0, b = 0, c = 0, d = 0, tx = 0, ty = 0;
         IRect area;
         std::shared_ptr<detail::DeviceImage> img;
         uint64_t imgVersion = 0;
         std::shared_ptr<void> slot;
+        ~Raster() override { forget(); }
+        // A new image (drawn in this frame).
+        void keep(detail::DeviceImage made) {
+            img = std::make_shared<detail::DeviceImage>(std::move(made));
+            imgVersion = detail::nextVersion();
+            kept(img->px.size() * sizeof(uint32_t));
+        }
+        void clear() {
+            forget();
+            drop();
+        }
+
+      protected:
+        void drop() override {
+            img.reset();
+            slot.reset();
+            version = 0;
+        }
     };
     mutable Raster cache[2];
     mutable int cacheNext = 0;
@@ -578,7 +598,10 @@ Graphics::Impl::Raster* movingRaster(const Graphics& g, const Rectangle& lb, dou
     const Graphics::Impl& im = *g.impl();
     Graphics::Impl::Raster& mv = im.moving;
     if (mv.img && mv.version == im.version) {
-        if (kx <= mv.a * kGrowthBeforeRedraw && ky <= mv.d * kGrowthBeforeRedraw) return &mv;
+        if (kx <= mv.a * kGrowthBeforeRedraw && ky <= mv.d * kGrowthBeforeRedraw) {
+            mv.drawn();
+            return &mv;
+        }
         // Growing: rasterised with the same headroom, so a growing shape is not rasterised again every frame.
         kx = std::max(kx, mv.a) * kGrowthBeforeRedraw;
         ky = std::max(ky, mv.d) * kGrowthBeforeRedraw;
@@ -593,9 +616,8 @@ Graphics::Impl::Raster* movingRaster(const Graphics& g, const Rectangle& lb, dou
     mv.version = im.version;
     mv.a = kx, mv.d = ky, mv.tx = s.tx, mv.ty = s.ty;
     mv.area = {0, 0, full.width() + 2, full.height() + 2};
-    mv.img = std::make_shared<DeviceImage>(rasterizeGraphics(g, s, mv.area));
+    mv.keep(rasterizeGraphics(g, s, mv.area));
     ++stats().shapeRasters;
-    mv.imgVersion = nextVersion();
     return &mv;
 }
 
@@ -681,6 +703,7 @@ void drawGraphics(RenderContext& rc, const Graphics& g) {
         // In motion: what is cached is moved, turned and scaled rather than rasterised again.
         int ox = 0, oy = 0;
         if (auto* c = shiftedRaster(im, lb, m, rc.targetWidth, rc.targetHeight, ox, oy)) {
+            c->drawn();
             const DeviceImage& img = *c->img;
             ImageSource src{{img.px.data(), img.w, img.h, img.w}, c->imgVersion, &c->slot};
             drawImage(rc, src, Matrix::translate(ox + img.x, oy + img.y), false, false);
@@ -697,17 +720,18 @@ void drawGraphics(RenderContext& rc, const Graphics& g) {
         }
     }
     if (!moving && rc.list && im.moving.img && int64_t(im.moving.img->w) * im.moving.img->h > kMovingRasterKeptPixels)
-        im.moving = {};
+        im.moving.clear();
     if (!hit) {
         hit = &im.cache[im.cacheNext];
         im.cacheNext = (im.cacheNext + 1) % 2;
         hit->version = im.version;
         hit->a = r.a, hit->b = r.b, hit->c = r.c, hit->d = r.d, hit->tx = fx, hit->ty = fy;
         hit->area = area;
-        hit->img = std::make_shared<DeviceImage>(rasterizeGraphics(g, r, area));
+        hit->keep(rasterizeGraphics(g, r, area));
         ++stats().shapeRasters;
-        hit->imgVersion = nextVersion();
         // Keep the slot: the renderer updates its texture in place when the size matches.
+    } else {
+        hit->drawn();
     }
     const DeviceImage& img = *hit->img;
     ImageSource src{{img.px.data(), img.w, img.h, img.w}, hit->imgVersion, &hit->slot};

@@ -20,6 +20,7 @@
 
 #include "atlas_packer.h"
 #include "internal.h"
+#include "raster_cache.h"
 #include "rt/bitmap.h"
 #include "rt/display.h"
 #include "rt/platform.h"
@@ -850,6 +851,7 @@ bool DrawList::operator==(const DrawList& o) const {
 DrawList collectTree(SDL_Renderer* r, const DisplayObject& root, const Matrix& base) {
     DrawList list;
     if (!r) return list;
+    if (!root.parentRaw()) detail::beginRasterFrame();  // a whole tree: a new frame for the rasters' budget
     DrawList::Impl& l = list.impl();
     SDL_GetRendererOutputSize(r, &l.targetWidth, &l.targetHeight);
     if (SDL_RenderIsClipEnabled(r)) {

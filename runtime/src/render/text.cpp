@@ -18,6 +18,7 @@
 #include <tuple>
 
 #include "internal.h"
+#include "raster_cache.h"
 #include "text_lines.h"
 #include "rt/platform.h"
 
@@ -1030,7 +1031,8 @@ bool TextField::hitTestSelf(double lx, double ly, bool) const { return selfBound
 
 namespace {
 
-struct TextRaster {
+// The composed text, within the rasters' budget: one let go has no pixels and is composed again when next drawn.
+struct TextRaster : detail::CachedRaster {
     uint64_t layoutId = 0;
     double scale = 0;
     int w = 0, h = 0;
@@ -1041,6 +1043,16 @@ struct TextRaster {
     Matrix lastDrawn;  // the transform of the last frame's draw
     bool drawnBefore = false;
     bool warnedTooLarge = false;
+    ~TextRaster() override { forget(); }
+
+  protected:
+    void drop() override {
+        std::vector<uint32_t>().swap(px);
+        slot.reset();
+        version = 0;
+        layoutId = 0;
+        w = h = 0;
+    }
 };
 
 // The largest text raster composed (a raster taller or wider than one texture is drawn in tiles).
@@ -1073,6 +1085,7 @@ void TextField::renderSelf(RenderContext& rc) const {
     if (moving && tr.version && tr.layoutId == layout_->id && tr.look == look &&
         tr.w == int(std::ceil(boxW_ * tr.scale)) && tr.h == int(std::ceil(boxH_ * tr.scale))) {
         if (scale <= tr.scale * kTextGrowthBeforeRedraw) {
+            tr.drawn();
             detail::ImageSource src{{tr.px.data(), tr.w, tr.h, tr.w}, tr.version, &tr.slot};
             detail::drawImage(rc, src, m * Matrix::scale(1 / tr.scale, 1 / tr.scale), true, true);
             return;
@@ -1142,6 +1155,9 @@ void TextField::renderSelf(RenderContext& rc) const {
         }
         tr.version = detail::nextVersion();
         ++detail::stats().textRasters;
+        tr.kept(tr.px.capacity() * sizeof(uint32_t));
+    } else {
+        tr.drawn();
     }
     detail::ImageSource src{{tr.px.data(), W, H, W}, tr.version, &tr.slot};
     detail::drawImage(rc, src, m * Matrix::scale(1 / scale, 1 / scale), true, true);
