@@ -7,7 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-bench -j"${JOBS:-4}" --target test_playthrough >/dev/null
+# The test and the assets it plays with (sounds, bitmaps, art, the master database).
+cmake --build build-bench -j"${JOBS:-4}" --target test_playthrough cafe_sounds cafe_bitmaps cafe_art master_db >/dev/null
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 build-bench/tests/playthrough/test_playthrough --gtest_filter='Playthrough.FromTheFirstStartToTheEnding' >"$out" ||
