@@ -1,5 +1,8 @@
 // The stage and the player: one tick in a fixed order (docs/ARCHITECTURE.md, "The frame").
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "rt/audio.h"
 #include "rt/http.h"
@@ -9,6 +12,19 @@
 #include "rt/time.h"
 
 namespace rt {
+
+namespace {
+// Pictures, rasters and sounds are large buffers that come and go as scenes do. With the allocator's threshold
+// fixed, each one from 1 MB up is mapped on its own and given back to the system when freed; otherwise the
+// threshold rises after each such free, later buffers come from the heap, and their holes stay resident (10 to
+// 20 MB of free heap over a long play, more every year).
+[[maybe_unused]] const bool kLargeBuffersMapped = [] {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+    return true;
+}();
+}  // namespace
 
 // ---- Stage ----
 
